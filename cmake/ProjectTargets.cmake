@@ -33,6 +33,14 @@ function(hv_library target)
                                       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc
                                       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  if(NOT sources)
+    # A folder whose code has not been written yet: an empty target, so that the folders
+    # that use it still configure.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_LIBS})
+    return()
+  endif()
   if(ARG_SHARED)
     add_library(${target} SHARED ${sources})
   else()
