@@ -1,5 +1,7 @@
 #include "RtuBlocks.h"
 
+#include "CodePage.h"
+
 namespace rtusim {
 
 namespace {
@@ -40,6 +42,16 @@ QByteArray paddedText(const QByteArray& text, int width)
     while (out.size() < width)
         out.append(' ');
     return out;
+}
+
+QByteArray deviceText(const QString& text)
+{
+    return cp1252::encode(text);
+}
+
+QString unicodeText(const QByteArray& bytes)
+{
+    return cp1252::decode(bytes);
 }
 
 QByteArray RtuGeneralConfig::toBytes() const

@@ -6,6 +6,7 @@
 // (texts keep their padding blanks).
 
 #include <QByteArray>
+#include <QString>
 #include <array>
 
 namespace rtusim {
@@ -102,5 +103,10 @@ struct RtuRecord {
 
 // A text as a fixed-width field: cut to width, padded with blanks (0x20).
 QByteArray paddedText(const QByteArray& text, int width);
+
+// A text of the user interface as the RTU's bytes (Windows-1252), e.g. "Presión" gives
+// the byte 0xF3 for "ó"; and the bytes back as text (padding blanks kept).
+QByteArray deviceText(const QString& text);
+QString unicodeText(const QByteArray& bytes);
 
 } // namespace rtusim

@@ -305,18 +305,17 @@ void RtuDevice::setDefaultImage()
         qint16 uiStep;
         quint16 counts;  // present reading
     };
-    // Windows-1252 bytes: 0xF3 is "ó", 0xB0 is "°".
     const Named inputs[4] = {
         {"Nivel", "m", 2, 0, 125, 2000},
         {"Caudal", "m3/h", 1, 0, 250, 1000},
-        {"Presi\xF3n", "bar", 2, 0, 125, 3600},
-        {"Temperat.", "\xB0" "C", 1, -200, 125, 1600},
+        {"Presión", "bar", 2, 0, 125, 3600},
+        {"Temperat.", "°C", 1, -200, 125, 1600},
     };
     for (int n = 1; n <= 4; ++n) {
         const Named& in = inputs[n - 1];
         RtuAnalogInput a;
-        a.ident = in.ident;
-        a.units = in.units;
+        a.ident = deviceText(QString::fromUtf8(in.ident));
+        a.units = deviceText(QString::fromUtf8(in.units));
         a.hab = 1;
         a.prom = 4;
         a.low = 800;

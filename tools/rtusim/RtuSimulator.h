@@ -45,9 +45,11 @@
 // online, or BUSY / NO CARRIER / ERROR / nothing as configured. Online, the pty is the
 // RTU; "+++" returns to command mode, hangUpModem() drops the line with "NO CARRIER".
 // Answers are verbose, CR LF before and after ("\r\nOK\r\n"); the modem does not echo.
-// A pseudo-terminal has NO carrier-detect line: the carrier never shows on CD. Code that
-// waits for CD must be tested with a carrier signal of its own test double (or must take
-// the CONNECT text); the simulator only says CONNECT and reports modemOnline().
+// A pseudo-terminal has NO modem-control lines: the carrier never shows on CD, and setting
+// RTS or DTR on the slave fails ("Inappropriate ioctl for device", ENOTTY), also through
+// QSerialPort. Code that waits for CD must be tested with a carrier signal of its own test
+// double (or must take the CONNECT text); the simulator only says CONNECT and reports
+// modemOnline(). Code that raises RTS must tolerate that failure on a pseudo-terminal.
 
 #include "RtuDevice.h"
 

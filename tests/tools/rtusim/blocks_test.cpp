@@ -132,3 +132,13 @@ TEST(BlocksInTheImage, LieAtTheirRegisters)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DeviceTexts, AreWindows1252Bytes)
+{
+    EXPECT_EQ(deviceText(QString::fromUtf8("Presión °C €")), QByteArray("Presi\xF3n \xB0" "C \x80"));
+    EXPECT_EQ(unicodeText(QByteArray("Presi\xF3n  ")), QString::fromUtf8("Presión  "));
+}
+
+} // namespace
