@@ -53,14 +53,21 @@ private:
 class RtuSimulator::PtyChannel : public Channel {
 public:
     explicit PtyChannel(RtuSimulator* sim) : Channel(sim) {}
-    ~PtyChannel() override
+    ~PtyChannel() override { shutdown(); }
+
+    // Closes the line at once; the object itself may still be on the call stack.
+    void shutdown()
     {
         delete readNotifier_;
+        readNotifier_ = nullptr;
         delete writeNotifier_;
+        writeNotifier_ = nullptr;
         if (slave_ >= 0)
             ::close(slave_);
         if (master_ >= 0)
             ::close(master_);
+        slave_ = master_ = -1;
+        out_.clear();
     }
 
     bool open(QString* path, QString* error)
@@ -104,6 +111,8 @@ public:
 
     void write(const QByteArray& bytes) override
     {
+        if (master_ < 0)
+            return;
         out_.append(bytes);
         // Nobody reads the port: keep only the newest output.
         if (out_.size() > maxPending)
@@ -117,7 +126,7 @@ private:
     void readInput()
     {
         char buffer[1024];
-        for (;;) {
+        while (master_ >= 0) {
             const ssize_t n = ::read(master_, buffer, sizeof buffer);
             if (n > 0) {
                 sim_->receive(this, QByteArray(buffer, n));
@@ -125,7 +134,7 @@ private:
             }
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0 && errno != EAGAIN)
+            if (n < 0 && errno != EAGAIN && readNotifier_)
                 readNotifier_->setEnabled(false);  // the line is gone; never spin on it
             return;
         }
@@ -133,7 +142,7 @@ private:
 
     void flush()
     {
-        while (!out_.isEmpty()) {
+        while (master_ >= 0 && !out_.isEmpty()) {
             const ssize_t n = ::write(master_, out_.constData(), out_.size());
             if (n > 0) {
                 out_.remove(0, n);
@@ -147,7 +156,8 @@ private:
             }
             out_.clear();
         }
-        writeNotifier_->setEnabled(false);
+        if (writeNotifier_)
+            writeNotifier_->setEnabled(false);
     }
 
     int master_ = -1;
@@ -161,6 +171,7 @@ RtuSimulator::RtuSimulator(int modbusId, QObject* parent)
     : QObject(parent), RtuDevice(modbusId)
 {
     connect(&server_, &QTcpServer::newConnection, this, [this] {
+        tcpChannels_.removeAll(nullptr);
         while (QTcpSocket* socket = server_.nextPendingConnection())
             tcpChannels_.append(new TcpChannel(this, socket));
     });
@@ -195,8 +206,14 @@ quint16 RtuSimulator::tcpPort() const
 void RtuSimulator::closeTcp()
 {
     server_.close();
-    for (const QPointer<TcpChannel>& channel : tcpChannels_)
-        delete channel.data();
+    // The channels may be on the call stack (a slot of the caller's may close the port
+    // while a request is handled): drop the connections now, free the objects later.
+    for (const QPointer<TcpChannel>& channel : tcpChannels_) {
+        if (channel) {
+            channel->drop();
+            channel->deleteLater();
+        }
+    }
     tcpChannels_.clear();
 }
 
@@ -232,7 +249,10 @@ bool RtuSimulator::openPty()
 
 void RtuSimulator::closePty()
 {
-    delete pty_.data();
+    if (pty_) {
+        pty_->shutdown();
+        pty_->deleteLater();
+    }
     pty_ = nullptr;
     ptyPath_.clear();
 }

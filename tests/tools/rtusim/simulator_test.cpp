@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -90,6 +91,8 @@ public:
             ssize_t n;
             while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
                 received.append(buffer, n);
+            if (n == 0 || errno != EAGAIN)
+                notifier->setEnabled(false);  // the line was hung up
         });
     }
     ~PtyClient()
@@ -259,6 +262,17 @@ TEST_F(SimulatorTcp, DroppedClientsAreGone)
     EXPECT_EQ(rtu.tcpClientCount(), 0);
 }
 
+TEST_F(SimulatorTcp, ClosingThePortWhileARequestIsHandledIsSafe)
+{
+    QObject::connect(&rtu, &RtuSimulator::requestReceived, &rtu, [this] { rtu.closeTcp(); });
+    client->send(force12mA + force12mA);
+    EXPECT_TRUE(waitUntil([&] { return client->socket.state() == QAbstractSocket::UnconnectedState; }, 1000));
+    EXPECT_TRUE(client->received.isEmpty());
+    EXPECT_FALSE(rtu.requestLog().isEmpty());
+    EXPECT_EQ(rtu.tcpPort(), 0);
+    EXPECT_EQ(rtu.tcpClientCount(), 0);
+}
+
 TEST(SimulatorTcpPort, ABusyPortIsRefusedWithAMessage)
 {
     RtuSimulator first;
@@ -294,6 +308,20 @@ TEST_F(SimulatorPty, AnswersOnThePseudoTerminalAndSurvivesAReopen)
     client->send(":01837C\r\n");
     EXPECT_EQ(client->take(13), QByteArray(":0183001469\r\n"));  // 20 records, LRC 68 + 1
     EXPECT_EQ(rtu.requestLog(), (QStringList{":018679", ":01837C"}));
+}
+
+TEST_F(SimulatorPty, ClosingThePseudoTerminalWhileARequestIsHandledIsSafe)
+{
+    QObject::connect(&rtu, &RtuSimulator::requestReceived, &rtu, [this] { rtu.closePty(); });
+    client->send(":018679\r\n:018679\r\n");
+    EXPECT_TRUE(waitUntil([&] { return rtu.ptyPath().isEmpty(); }, 1000));
+    EXPECT_TRUE(client->take(1, 100).isEmpty());
+    // A new pseudo-terminal works again.
+    QObject::disconnect(&rtu, &RtuSimulator::requestReceived, &rtu, nullptr);
+    ASSERT_TRUE(rtu.openPty());
+    PtyClient again(rtu.ptyPath());
+    again.send(":018679\r\n");
+    EXPECT_EQ(again.take(15), QByteArray(":018602000077\r\n"));
 }
 
 TEST_F(SimulatorPty, ModemInitialisesDialsConnectsAndThenIsTheRtu)
