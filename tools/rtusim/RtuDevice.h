@@ -75,6 +75,8 @@ public:
     virtual ~RtuDevice() = default;
 
     // The Modbus identifier the RTU answers to (1 to 247 sensible; 0 to 255 accepted).
+    // It is not taken from the general configuration: a written comIdent followed by a
+    // restart leaves the identifier as it is; setModbusId() changes it.
     int modbusId() const { return modbusId_; }
     void setModbusId(int id) { modbusId_ = id; }
 
@@ -97,9 +99,13 @@ public:
     void clearReplyOverrides() { overrides_.clear(); }
 
     // --- Image ---------------------------------------------------------------------------
-    // Four named analog inputs, two outputs (SD1 conventional logic, SD2 advanced logic),
-    // the 4-20 mA output free for forcing, alarms and readings that match the
-    // configuration, clock = the PC's time, firmware 2.0.0, 20 records in memory.
+    // Four named analog inputs ("Nivel" m, "Caudal" m3/h, "Presión" bar, "Temperat." °C;
+    // curve counts 0-4000 in steps of 500, alarms low 800 / high 3200 counts), two outputs
+    // ("Bomba 1" with conventional logic, "Sirena" with advanced logic: high alarm of EA1
+    // OR high alarm of EA3), the 4-20 mA output without logic (free for forcing), EA3
+    // reading 3600 counts with its high alarm set and relay 2 on, the clock at the PC's
+    // time, firmware 2.0.0, 20 records of today from 00:00 every 15 minutes; general
+    // configuration: serial 1203, comIdent = the identifier, 9600 bit/s.
     void setDefaultImage();
     // Everything zero: blocks all 0x00 bytes, no alarms, relays off, no records, clock
     // kept, firmware kept.

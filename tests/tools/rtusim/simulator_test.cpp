@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMetaEnum>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTcpSocket>
@@ -193,7 +194,11 @@ TEST_P(SimulatorFault, DamagesTheReplyAsAsked)
     EXPECT_EQ(client->take(17), force12mA);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFault, SimulatorFault, ::testing::ValuesIn(faultCases));
+INSTANTIATE_TEST_SUITE_P(EachFault, SimulatorFault, ::testing::ValuesIn(faultCases),
+                         [](const auto& info) {
+                             return std::string(QMetaEnum::fromType<Fault>().valueToKey(
+                                 static_cast<int>(info.param.fault)));
+                         });
 
 TEST_F(SimulatorTcp, SplitReplyArrivesInTwoPartsAfterThePause)
 {
@@ -375,7 +380,11 @@ TEST_P(ModemDial, AnswersTheQueuedResultOnceThenTheDefault)
     EXPECT_TRUE(rtu.modemOnline());
 }
 
-INSTANTIATE_TEST_SUITE_P(EachResult, ModemDial, ::testing::ValuesIn(dialCases));
+INSTANTIATE_TEST_SUITE_P(EachResult, ModemDial, ::testing::ValuesIn(dialCases),
+                         [](const auto& info) {
+                             return std::string(QMetaEnum::fromType<ModemResult>().valueToKey(
+                                 static_cast<int>(info.param.result)));
+                         });
 
 TEST_F(SimulatorPty, ModemAnswersEachLineOfACommandTextAndCanRefuseOrStaySilent)
 {
