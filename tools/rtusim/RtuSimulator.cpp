@@ -294,6 +294,8 @@ void RtuSimulator::handleFrame(Channel* channel, const QByteArray& frame)
     requestLog_.append(text);
     emit requestReceived(text);
 
+    if (switchedOff_)
+        return;
     const auto request = parseFrame(frame);
     if (!request || static_cast<quint8>(request->at(0)) != modbusId())
         return;

@@ -103,11 +103,16 @@ public:
     int lateDelayMs() const { return lateDelayMs_; }
     // Extra pause before every reply (a slow RTU); default 0.
     void setReplyDelayMs(int ms) { replyDelayMs_ = ms; }
+    // A switched-off RTU: requests are still logged, nothing is carried out or answered,
+    // no fault is used. The transports stay open (the line is there, the RTU is not).
+    void setSwitchedOff(bool off) { switchedOff_ = off; }
+    bool switchedOff() const { return switchedOff_; }
 
     // --- Logs ----------------------------------------------------------------------------
     QStringList requestLog() const { return requestLog_; }
     void clearRequestLog() { requestLog_.clear(); }
-    // The reply frames written (without CR LF, faults applied, noise included), in order.
+    // The reply frames sent (without CR LF, faults applied, noise included), in order; a
+    // late or split reply is logged when it is made, before its bytes go out.
     QStringList replyLog() const { return replyLog_; }
     void clearReplyLog() { replyLog_.clear(); }
     // Runs the caller's event loop until count requests are in the log or timeoutMs passed.
@@ -165,6 +170,7 @@ private:
     int splitPauseMs_ = 50;
     int lateDelayMs_ = 1500;
     int replyDelayMs_ = 0;
+    bool switchedOff_ = false;
 
     QStringList requestLog_;
     QStringList replyLog_;

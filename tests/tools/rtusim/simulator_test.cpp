@@ -244,6 +244,22 @@ TEST_F(SimulatorTcp, FaultsApplyInOrderOnlyToRequestsTheRtuTakes)
     EXPECT_EQ(client->take(17), force12mA);
 }
 
+TEST_F(SimulatorTcp, ASwitchedOffRtuLogsButNeitherActsNorAnswers)
+{
+    rtu.queueFault(Fault::BadLrc);
+    rtu.setSwitchedOff(true);
+    client->send(force12mA);
+    client->send(":01807F\r\n");
+    ASSERT_TRUE(rtu.waitForRequests(2, 1000));
+    EXPECT_TRUE(client->take(1, 100).isEmpty());
+    EXPECT_EQ(rtu.forced4a20Count(), 0);
+    EXPECT_EQ(rtu.restartCount(), 0);
+    EXPECT_EQ(rtu.pendingFaults(), 1);
+    rtu.setSwitchedOff(false);
+    client->send(force12mA);
+    EXPECT_EQ(client->take(17), QByteArray(":0106000000807A\r\n"));
+}
+
 TEST_F(SimulatorTcp, TwoClientsGetTheirOwnReplies)
 {
     TcpClient second(rtu.tcpPort());
