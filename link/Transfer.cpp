@@ -158,6 +158,10 @@ QString Comunicador::leerRespuestaTCP(int16_t Control, double Esperar)
     });
     if (WinsockC->bytesReceived() > 0)
         recibido += WinsockC->getData();
+    // As on the serial port, characters before the frame's ":" are no part of it.
+    const int dosPuntos = recibido.indexOf(':');
+    if (dosPuntos > 0)
+        recibido.remove(0, dosPuntos);
     return cp1252::decode(recibido);
 }
 

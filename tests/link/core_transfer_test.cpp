@@ -377,6 +377,14 @@ TEST_F(Transfer, TcpShortReplyWaitsForTheDeadlineAndIsChecked)
     EXPECT_EQ(clock.nowMs() - inicio, 2000);
 }
 
+TEST_F(Transfer, TcpNoiseBeforeTheColonIsDropped)
+{
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
+    rtuSocket({QStringLiteral("#~\xFE") + kRespuesta});
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1).toString(), kRespuesta);
+    EXPECT_EQ(contadores(), (Contadores{1, 1, 0, 0}));
+}
+
 TEST_F(Transfer, TcpLateBytesAreDroppedBeforeTheNextSend)
 {
     com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
