@@ -90,7 +90,9 @@ int main(int argc, char** argv)
         Comunicador com;
         com.setLogFolder(logs.path());
         com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QString::number(rtu.tcpPort()));
+        rtu.clearRequestLog();
         const Figures f = exchanges(com, count);
+        std::printf("%-16s requests seen by the RTU: %d\n", "TCP loopback", int(rtu.requestLog().size()));
         std::printf("%-16s %d exchanges: median %.3f ms, p90 %.3f ms, min %.3f ms, failures %d\n",
                     "TCP loopback", count, f.medianMs, f.p90Ms, f.minMs, f.failures);
         silentWait(com, rtu, "TCP loopback");
@@ -100,7 +102,9 @@ int main(int argc, char** argv)
         com.setLogFolder(logs.path());
         com.ConfigurarPort(QStringLiteral("9600,n,8,1"), QStringLiteral("5"));
         const int n = std::min(count, 200);
+        rtu.clearRequestLog();
         const Figures f = exchanges(com, n);
+        std::printf("%-16s requests seen by the RTU: %d\n", "pseudo-terminal", int(rtu.requestLog().size()));
         std::printf("%-16s %d exchanges: median %.3f ms, p90 %.3f ms, min %.3f ms, failures %d\n",
                     "pseudo-terminal", n, f.medianMs, f.p90Ms, f.minMs, f.failures);
         silentWait(com, rtu, "pseudo-terminal");
