@@ -29,15 +29,14 @@
 #include <utility>
 #include <vector>
 
-namespace ErrorNumber {
-constexpr int32_t DuplicateKey = 457;   // the key is already used in the collection
-}
-
 // The inner ordered collection: the order of adding, keys matched without regard to case.
 template <class T>
 class ColeccionInterna {
 public:
     using ItemPtr = std::shared_ptr<T>;
+
+    // The error of a key already used in the collection.
+    static constexpr int32_t kClaveDuplicada = 457;
 
     int32_t count() const { return int32_t(entradas_.size()); }
 
@@ -60,7 +59,7 @@ public:
     void agregar(const QString& clave, ItemPtr item)
     {
         if (indiceDe(clave) >= 0)
-            raiseError(ErrorNumber::DuplicateKey, {},
+            raiseError(kClaveDuplicada, {},
                        QStringLiteral("Esta clave ya está asociada a un elemento de esta colección"));
         entradas_.push_back({clave, std::move(item)});
     }
