@@ -4,6 +4,7 @@
 #include "CFGEAnalogicas.h"
 #include "RegistroErrores.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
