@@ -15,13 +15,13 @@ AlarmasColl::ItemPtr AlarmasColl::Add(int16_t Indice, const RecordsetPtr& oDat,
 
 RecordsetPtr AlarmasColl::GetRecMembers() const
 {
-    static const std::vector<CampoModelo> campos = [] {
+    static const std::vector<CampoModelo> disposicion = [] {
         std::vector<CampoModelo> c;
         for (const char* nombre : Alarmas::nombres())
             c.push_back({nombre, FieldType::Boolean, 15});
         return c;
     }();
-    return construirRecMembers(campos, QStringLiteral("AlarmasColl"),
+    return construirRecMembers(disposicion, QStringLiteral("AlarmasColl"),
                                [](Recordset& rs, const Alarmas& a) {
         for (int i = 0; i < 14; ++i)
             rs.setValue(QString::fromLatin1(Alarmas::nombres()[size_t(i)]), a.estado(i));

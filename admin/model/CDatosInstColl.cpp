@@ -15,13 +15,13 @@ CDatosInstColl::ItemPtr CDatosInstColl::Add(int16_t Indice, const RecordsetPtr& 
 
 RecordsetPtr CDatosInstColl::GetRecMembers() const
 {
-    static const std::vector<CampoModelo> campos = [] {
+    static const std::vector<CampoModelo> disposicion = [] {
         std::vector<CampoModelo> c;
         for (const char* nombre : CDatosInst::nombres())
             c.push_back({nombre, FieldType::Double, 15});
         return c;
     }();
-    return construirRecMembers(campos, QStringLiteral("CDatosInstColl"),
+    return construirRecMembers(disposicion, QStringLiteral("CDatosInstColl"),
                                [](Recordset& rs, const CDatosInst& d) {
         for (int i = 0; i < 8; ++i)
             rs.setValue(QString::fromLatin1(CDatosInst::nombres()[size_t(i)]), d.valor(i));

@@ -16,13 +16,13 @@ CFG4a20Coll::ItemPtr CFG4a20Coll::Add(int16_t Indice, const RecordsetPtr& oDat,
 
 RecordsetPtr CFG4a20Coll::GetRecMembers() const
 {
-    static const std::vector<CampoModelo> campos = {
+    static const std::vector<CampoModelo> disposicion = {
         {"logInt", FieldType::Integer, 15},
         {"aiSetup", FieldType::Integer, 15},
         {"cta4mA", FieldType::Integer, 10},
         {"cta20mA", FieldType::Integer, 10},
     };
-    return construirRecMembers(campos, QStringLiteral("cfgs4a20Coll"),
+    return construirRecMembers(disposicion, QStringLiteral("cfgs4a20Coll"),
                                [](Recordset& rs, const CFGS4a20& s) {
         rs.setValue("logInt", s.logInt);
         rs.setValue("aiSetup", s.aiSetup);

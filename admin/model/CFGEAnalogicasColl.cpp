@@ -32,7 +32,7 @@ CFGEAnalogicasColl::ItemPtr CFGEAnalogicasColl::Add(int16_t Indice, const Record
 
 RecordsetPtr CFGEAnalogicasColl::GetRecMembers(bool PreparaGrabacion)
 {
-    static const std::vector<CampoModelo> campos = [] {
+    static const std::vector<CampoModelo> disposicion = [] {
         std::vector<CampoModelo> c = {
             {"ident", FieldType::VarChar, 20},    {"units", FieldType::VarChar, 20},
             {"hab", FieldType::Integer, 5},       {"prom", FieldType::Integer, 10},
@@ -50,7 +50,7 @@ RecordsetPtr CFGEAnalogicasColl::GetRecMembers(bool PreparaGrabacion)
     std::function<void(CFGEAnalogicas&)> convertir;
     if (PreparaGrabacion)
         convertir = [](CFGEAnalogicas& item) { item.CalcularCuentasAlarmasToSave(); };
-    return construirRecMembers(campos, QStringLiteral("CFGAnalogicasColl"),
+    return construirRecMembers(disposicion, QStringLiteral("CFGAnalogicasColl"),
                                [](Recordset& rs, const CFGEAnalogicas& e) {
         rs.setValue("ident", e.ident);
         rs.setValue("units", e.units);

@@ -26,7 +26,7 @@ CFGGeneralColl::ItemPtr CFGGeneralColl::Add(int16_t Indice, const RecordsetPtr& 
 
 RecordsetPtr CFGGeneralColl::GetRecMembers() const
 {
-    static const std::vector<CampoModelo> campos = {
+    static const std::vector<CampoModelo> disposicion = {
         {"nroSerie", FieldType::Integer, 5},     {"comIdent", FieldType::Integer, 5},
         {"comBaud", FieldType::Integer, 5},      {"comDelRtsTx", FieldType::Integer, 10},
         {"dispBack", FieldType::Integer, 10},    {"dispTipo", FieldType::Integer, 10},
@@ -35,7 +35,7 @@ RecordsetPtr CFGGeneralColl::GetRecMembers() const
         {"memPeriodo", FieldType::Integer, 10},  {"Pluviometro", FieldType::Boolean, 0},
         {"ResetExterno", FieldType::Boolean, 0}, {"Veleta", FieldType::Boolean, 0},
     };
-    return construirRecMembers(campos, QStringLiteral("CFGGeneralColl"),
+    return construirRecMembers(disposicion, QStringLiteral("CFGGeneralColl"),
                                [](Recordset& rs, const CFGGeneral& c) {
         rs.setValue("nroSerie", c.nroSerie);
         rs.setValue("comIdent", c.comIdent);

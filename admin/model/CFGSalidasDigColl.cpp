@@ -22,14 +22,14 @@ CFGSalidasDigColl::ItemPtr CFGSalidasDigColl::Add(int16_t Indice, const Recordse
 
 RecordsetPtr CFGSalidasDigColl::GetRecMembers() const
 {
-    static const std::vector<CampoModelo> campos = {
+    static const std::vector<CampoModelo> disposicion = {
         {"ident", FieldType::VarChar, 15},          {"textON", FieldType::VarChar, 15},
         {"textOFF", FieldType::VarChar, 15},        {"logInt", FieldType::Integer, 10},
         {"ret", FieldType::Integer, 10},            {"aiSwitchStat1", FieldType::Integer, 10},
         {"aiSwitchStat2", FieldType::Integer, 10},  {"aiSwitchStat3", FieldType::Integer, 10},
         {"aiSwitchStat4", FieldType::Integer, 10},
     };
-    return construirRecMembers(campos, QStringLiteral("cfgsalidasdigColl"),
+    return construirRecMembers(disposicion, QStringLiteral("cfgsalidasdigColl"),
                                [](Recordset& rs, const CFGSalidasDig& s) {
         rs.setValue("ident", s.ident);
         rs.setValue("textON", s.TextON);
