@@ -1,39 +1,54 @@
 #include "frmPpal.h"
 
 #include "Clave.h"
+#include "Conversions.h"
 #include "DialogRunner.h"
+#include "EnlaceUtr.h"
 #include "HelpService.h"
+#include "Iconos.h"
+#include "ListaAcciones.h"
 #include "MessageService.h"
+#include "PuertoTcp.h"
 #include "frmAbout.h"
 #include "frmConfirmPass.h"
 #include "frmLogin.h"
+#include "frmPresentacion.h"
+#include "frmPuerto.h"
 #include "modRTU.h"
 #ifndef HV_SIN_TELVIA20
 #include "frmCommStats.h"
 #endif
 
+#include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QHeaderView>
+#include <QDate>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStatusBar>
-#include <QTreeWidget>
+#include <QToolBar>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
 struct Entrada {
     const char* texto; // "-" for a separator
-    bool conectada;    // wired to an action in this window
+    bool habilitada;   // its window is part of the program
 };
 
-// The "Acciones" menu, element by element.
+// The "Acciones" menu, element by element. The editors and views of the blocks come with
+// their windows: until then their entries are there and disabled.
 const Entrada kAcciones[] = {
     {"&Configuración General", false},
     {"Configuración &Entradas", false},
     {"Configuración &Salidas Digitales", false},
     {"Configuración Salidas 4-20 &mA", false},
-    {"&Leer Configuracion", false},
+    {"&Leer Configuracion", true},
     {"-", false},
     {"Forzar Sali&das", false},
     {"Alar&mas", false},
@@ -41,13 +56,44 @@ const Entrada kAcciones[] = {
     {"&Datos", false},
     {"-", false},
     {"Co&ntraseña", true},
-    {"P&uerto", false},
+    {"P&uerto", true},
 };
+
+// The toolbar: eleven keyed buttons with their tooltips, and five without key (separators);
+// the sixteenth, beside the connect pair, is shown and hidden with it.
+struct BotonBarra {
+    const char* clave; // nullptr: a button without key
+    const char* ayuda;
+};
+const BotonBarra kBarra[] = {
+    {"Open", "Abrir"},
+    {nullptr, nullptr},
+    {"Sort Ascending", "Orden Ascendente"},
+    {"Sort Descending", "Orden Descendente"},
+    {nullptr, nullptr},
+    {"View Large Icons", "Iconos Grandes"},
+    {"View Small Icons", "Iconos Pequeños"},
+    {"View List", "Ver Lista"},
+    {"View Details", "Ver Detalles"},
+    {nullptr, nullptr},
+    {"Help", "Ayuda"},
+    {"Help What's This", "¿Qué es Esto?"},
+    {nullptr, nullptr},
+    {"Conected", "Conectar el puerto COM"},
+    {"Disconected", "Desconectar el puerto COM"},
+    {nullptr, nullptr},
+};
+
+const QString kFrmPPal = QStringLiteral("frmPPal"); // as the block preparations log it
+const QString kFrmPpal = QStringLiteral("frmPpal");
 
 QString sinAmpersand(QString texto)
 {
     return texto.remove(QLatin1Char('&'));
 }
+
+// 2500 twips at 15 twips per pixel.
+constexpr int kAnchoColumna = 167;
 
 } // namespace
 
@@ -58,32 +104,25 @@ frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent)
     help::setHelpContext(this, ContextoAyuda);
     resize(640, 480);
 
-    Lista = new QTreeWidget(this);
+    Lista = new ListaAcciones(this);
     Lista->setObjectName(QStringLiteral("Lista"));
-    Lista->setRootIsDecorated(false);
     setCentralWidget(Lista);
-    connect(Lista, &QTreeWidget::itemDoubleClicked, this, [this] { Lista_DblClick(); });
+    connect(Lista, &ListaAcciones::ItemDobleClic, this, [this](int tag) {
+        if (!Ocupado())
+            mnuAcciones_Click(tag);
+    });
 
-    BarraEstado = new QStatusBar(this);
-    BarraEstado->setObjectName(QStringLiteral("BarraEstado"));
-    setStatusBar(BarraEstado);
-    const char* const paneles[] = {"Panel_1", "PUERTO", "Velocidad", "Mayusculas", "NumLock",
-                                   "Insertar", "Fecha"};
-    for (int i = 0; i < 7; ++i) {
-        auto* panel = new QLabel(this);
-        panel->setObjectName(QStringLiteral("BarraEstado_%1").arg(QString::fromLatin1(paneles[i])));
-        if (i == 0)
-            BarraEstado->addWidget(panel, 1);
-        else
-            BarraEstado->addPermanentWidget(panel);
-    }
     CrearMenus();
+    CrearBarra();
+    CrearBarraEstado();
 }
 
 frmPpal::~frmPpal()
 {
     Form_Unload();
 }
+
+// --- Construction -----------------------------------------------------------------------
 
 void frmPpal::CrearMenus()
 {
@@ -98,11 +137,12 @@ void frmPpal::CrearMenus()
     QMenu* mnuAcc = menuBar()->addMenu(QStringLiteral("&Acciones"));
     mnuAcc->setObjectName(QStringLiteral("mnuAcc"));
     for (int i = 0; i < int(std::size(kAcciones)); ++i) {
-        QAction* a = accion(mnuAcc, QStringLiteral("mnuAcciones_%1").arg(i),
-                            QString::fromUtf8(kAcciones[i].texto));
-        // Actions whose windows are not part of the program yet stay disabled.
-        if (!a->isSeparator())
-            a->setEnabled(kAcciones[i].conectada);
+        const QString texto = QString::fromUtf8(kAcciones[i].texto);
+        QAction* a = accion(mnuAcc, QStringLiteral("mnuAcciones_%1").arg(i), texto);
+        if (!a->isSeparator()) {
+            a->setEnabled(kAcciones[i].habilitada);
+            a->setIcon(Iconos::Accion(sinAmpersand(texto)));
+        }
         connect(a, &QAction::triggered, this, [this, i] { mnuAcciones_Click(i); });
         mnuAcciones.push_back(a);
     }
@@ -113,6 +153,7 @@ void frmPpal::CrearMenus()
     for (int i = 0; i < 2; ++i) {
         mnuAccAvanzadas[i] = accion(mnuAvanzadas, QStringLiteral("mnuAccAvanzadas_%1").arg(i),
                                     QString::fromUtf8(avanzadas[i]));
+        mnuAccAvanzadas[i]->setIcon(Iconos::Accion(sinAmpersand(QString::fromUtf8(avanzadas[i]))));
         connect(mnuAccAvanzadas[i], &QAction::triggered, this, [this, i] { mnuAccAvanzadas_Click(i); });
     }
     accion(mnuAcc, QStringLiteral("mnuSep2"), QStringLiteral("-"));
@@ -160,57 +201,556 @@ void frmPpal::CrearMenus()
     connect(acerca, &QAction::triggered, this, [this] { mnuHelpAbout_Click(); });
 }
 
+void frmPpal::CrearBarra()
+{
+    Toolbar1 = addToolBar(QStringLiteral("Herramientas"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setIconSize(QSize(24, 24));
+    grupoVistas_ = new QActionGroup(this);
+    grupoOrden_ = new QActionGroup(this);
+    grupoConexion_ = new QActionGroup(this);
+    int sinClave = 0;
+    for (const BotonBarra& b : kBarra) {
+        if (!b.clave) {
+            QAction* s = Toolbar1->addSeparator();
+            s->setObjectName(QStringLiteral("Toolbar1_%1").arg(++sinClave));
+            boton16_ = s;
+            continue;
+        }
+        const QString clave = QString::fromLatin1(b.clave);
+        QAction* a = Toolbar1->addAction(Iconos::Barra(clave), QString::fromUtf8(b.ayuda));
+        a->setObjectName(clave);
+        a->setToolTip(QString::fromUtf8(b.ayuda));
+        a->setData(clave);
+        if (clave.startsWith(QStringLiteral("View ")))
+            grupoVistas_->addAction(a);
+        else if (clave.startsWith(QStringLiteral("Sort ")))
+            grupoOrden_->addAction(a);
+        else if (clave == QStringLiteral("Conected") || clave == QStringLiteral("Disconected"))
+            grupoConexion_->addAction(a);
+        if (a->actionGroup())
+            a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
+        botones_[clave] = a;
+    }
+    Boton(QStringLiteral("View Details"))->setChecked(true);
+    Boton(QStringLiteral("Sort Ascending"))->setChecked(true);
+    Boton(QStringLiteral("Conected"))->setChecked(true);
+}
+
+void frmPpal::CrearBarraEstado()
+{
+    BarraEstado = new QStatusBar(this);
+    BarraEstado->setObjectName(QStringLiteral("BarraEstado"));
+    setStatusBar(BarraEstado);
+    const char* const nombres[] = {"Panel_1", "PUERTO", "Velocidad", "Mayusculas", "NumLock",
+                                   "Insertar", "Fecha"};
+    for (int i = 0; i < 7; ++i) {
+        auto* panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("BarraEstado_%1").arg(QString::fromLatin1(nombres[i])));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        paneles_[i] = panel;
+        if (i == 0)
+            BarraEstado->addWidget(panel, 1);
+        else
+            BarraEstado->addPermanentWidget(panel);
+    }
+    // The keyboard's lock states cannot be read on every desktop: the panels keep their
+    // names, greyed.
+    paneles_[3]->setText(QStringLiteral("MAYÚS"));
+    paneles_[4]->setText(QStringLiteral("NÚM"));
+    paneles_[5]->setText(QStringLiteral("INS"));
+    for (int i = 3; i <= 5; ++i)
+        paneles_[i]->setEnabled(false);
+    paneles_[6]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+QAction* frmPpal::Boton(const QString& Key) const
+{
+    auto it = botones_.find(Key);
+    return it == botones_.end() ? nullptr : it->second;
+}
+
+// --- Loading, layout, unloading -----------------------------------------------------------
+
 void frmPpal::Form_Load()
 {
+    // Every step with errors ignored.
     try {
         modRTU::EstablecerArchivoAyuda();
         modRTU::AplicarAyuda(this);
-        modRTU::Estado().DialogoComun = &Dialogo;
+    } catch (...) {
+    }
+    modRTU::Estado().DialogoComun = &Dialogo;
+    try {
+        LeerConfiguracion();
+    } catch (...) {
+    }
+    try {
         CargarListaAcciones();
+    } catch (...) {
+    }
+    try {
+        AjustarControles();
+    } catch (...) {
+    }
+    try {
+        InfoPanel();
     } catch (...) {
     }
 }
 
 void frmPpal::CargarListaAcciones()
 {
-    Lista->clear();
-    Lista->setColumnCount(1);
-    Lista->setHeaderLabels({QStringLiteral("Acciones")});
+    Lista->Limpiar();
+    Lista->AgregarColumna(QStringLiteral("Acciones"), kAnchoColumna);
     for (int i = 0; i < int(mnuAcciones.size()); ++i) {
         QAction* a = mnuAcciones[size_t(i)];
-        if (!a->isVisible() || a->isSeparator())
+        if (!a->isVisible() || a->text() == QStringLiteral("-") || a->isSeparator())
             continue;
-        auto* item = new QTreeWidgetItem(Lista, {sinAmpersand(a->text())});
-        item->setData(0, Qt::UserRole, i);
-        item->setDisabled(!a->isEnabled());
+        const QString texto = sinAmpersand(a->text());
+        Lista->Agregar(texto, Iconos::Accion(texto), i, a->isEnabled());
     }
-    Lista->setSortingEnabled(true);
-    Lista->sortByColumn(0, Qt::AscendingOrder);
-    Lista->header()->resizeSection(0, 167); // 2500 twips
+    Lista->EstablecerVista(ListaAcciones::Vista::Detalles);
+    Boton(QStringLiteral("View Details"))->setChecked(true);
+    Lista->Ordenar(Qt::AscendingOrder);
+    Boton(QStringLiteral("Sort Ascending"))->setChecked(true);
+    Boton(QStringLiteral("Conected"))->setChecked(true);
+    Lista->AgregarColumna(QStringLiteral("Acciones"), kAnchoColumna);
+    QApplication::processEvents();
 }
+
+void frmPpal::AjustarControles()
+{
+    // The list fills the room between the toolbar and the status bar (or the bottom edge
+    // when the status bar is hidden); the main window's layout places it.
+    if (isMinimized())
+        return;
+    if (centralWidget())
+        centralWidget()->updateGeometry();
+}
+
+void frmPpal::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    try {
+        AjustarControles();
+    } catch (...) {
+    }
+}
+
+void frmPpal::keyPressEvent(QKeyEvent* event)
+{
+    QMainWindow::keyPressEvent(event);
+}
+
+void frmPpal::closeEvent(QCloseEvent* event)
+{
+    // Closing while the window talks to the RTU would take the cache from under the read:
+    // the close waits for its end.
+    if (Ocupado()) {
+        cierrePendiente_ = true;
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmPpal::Form_Unload()
+{
+    if (descargado_)
+        return;
+    descargado_ = true;
+    // Every step with errors ignored; unloading never cancels.
+    if (modRTU::Estado().DialogoComun == &Dialogo)
+        modRTU::Estado().DialogoComun = nullptr;
+    for (RecordsetPtr* r : {&RecordGeneral, &RecordEAs, &RecordSD, &Record420, &RecordLogAvanzada,
+                            &RecordAlarmas})
+        r->reset();
+    modRTU::GuardarAjustes(modRTU::Estado().Ajustes);
+}
+
+// --- Busy state --------------------------------------------------------------------------
+
+void frmPpal::EntrarOcupado()
+{
+    if (ocupado_++ > 0)
+        return;
+    menuBar()->setEnabled(false);
+    Toolbar1->setEnabled(false);
+    Lista->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void frmPpal::SalirOcupado()
+{
+    if (--ocupado_ > 0)
+        return;
+    QApplication::restoreOverrideCursor();
+    menuBar()->setEnabled(true);
+    Toolbar1->setEnabled(true);
+    Lista->setEnabled(true);
+    if (cierrePendiente_) {
+        cierrePendiente_ = false;
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    }
+}
+
+// --- Status bar and link state ---------------------------------------------------------
+
+void frmPpal::InfoPanel()
+{
+    const PropertyBag& ajustes = modRTU::Estado().Ajustes;
+    const QVariant puerto = ajustes.readValue(modRTU::kPuerto, 1);
+    const bool tcp = PuertoTcp::EsTcp(puerto);
+    QLabel* panelPuerto = paneles_[1];
+    QLabel* panelVelocidad = paneles_[2];
+    if (tcp) {
+        panelPuerto->setText(QStringLiteral("Puerto: ") + puerto.toString() + QStringLiteral(" "));
+        panelVelocidad->setText(QStringLiteral(" IP: ")
+                                + ajustes.readValue(modRTU::kVelocidad, QStringLiteral("192.168.0.1")).toString()
+                                + QStringLiteral(" "));
+        panelPuerto->setEnabled(true);
+        panelVelocidad->setEnabled(true);
+    } else if (!EnlaceUtr::actual().EstadoPuerto()) {
+        panelPuerto->setText(QStringLiteral(" COM - "));
+        panelVelocidad->setText(QStringLiteral(" Vel: - bps "));
+        panelPuerto->setEnabled(false);
+        panelVelocidad->setEnabled(false);
+    } else {
+        const QStringList partes = EnlaceUtr::actual().ConfiguracionDelPuerto().toString().split(QLatin1Char(','));
+        panelPuerto->setText(QStringLiteral(" COM ") + puerto.toString() + QStringLiteral(" "));
+        panelVelocidad->setText(QStringLiteral(" Vel: ") + partes.value(0) + QStringLiteral(" bps "));
+        panelPuerto->setEnabled(true);
+        panelVelocidad->setEnabled(true);
+        // An open serial port shows the link as up.
+        Boton(QStringLiteral("Conected"))->setChecked(true);
+    }
+    Boton(QStringLiteral("Conected"))->setVisible(!tcp);
+    Boton(QStringLiteral("Disconected"))->setVisible(!tcp);
+    boton16_->setVisible(!tcp);
+    paneles_[6]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+void frmPpal::EstadoConeccion(bool Conected)
+{
+    Boton(QStringLiteral("Conected"))->setChecked(Conected);
+    Boton(QStringLiteral("Disconected"))->setChecked(!Conected);
+}
+
+void frmPpal::ConfigurarEnlace()
+{
+    const PropertyBag& ajustes = modRTU::Estado().Ajustes;
+    EnlaceUtr::actual().ConfigurarPort(ajustes.readValue(modRTU::kVelocidad, 9600).toString()
+                                           + QStringLiteral(",n,8,1"),
+                                       ajustes.readValue(modRTU::kPuerto, 1).toString());
+    InfoPanel();
+}
+
+// --- Toolbar -----------------------------------------------------------------------------
+
+void frmPpal::Toolbar1_ButtonClick(const QString& Key)
+{
+    if (Ocupado())
+        return;
+    try {
+        if (Key == QStringLiteral("Sort Ascending")) {
+            Lista->Ordenar(Qt::AscendingOrder);
+        } else if (Key == QStringLiteral("Sort Descending")) {
+            Lista->Ordenar(Qt::DescendingOrder);
+        } else if (Key == QStringLiteral("View Large Icons")) {
+            mnuViewLargeIcons_Click();
+        } else if (Key == QStringLiteral("View Small Icons")) {
+            mnuViewSmallIcons_Click();
+        } else if (Key == QStringLiteral("View List")) {
+            mnuViewList_Click();
+        } else if (Key == QStringLiteral("View Details")) {
+            mnuViewDetails_Click();
+        } else if (Key == QStringLiteral("Help")) {
+            mnuHelpContents_Click();
+        } else if (Key == QStringLiteral("Help What's This")) {
+            mnuHelpQue_Click();
+        } else if (Key == QStringLiteral("Conected")) {
+            Conectar();
+        } else if (Key == QStringLiteral("Disconected")) {
+            Desconectar();
+        }
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("Toolbar1_ButtonClick"));
+    }
+}
+
+void frmPpal::Conectar()
+{
+    std::optional<RuntimeError> error;
+    {
+        Ocupacion ocupado(*this);
+        try {
+            ConfigurarEnlace();
+        } catch (...) {
+            error = modRTU::ErrorActual();
+        }
+    }
+    if (!error)
+        return;
+    modRTU::RegistrarError(*error, kFrmPpal, QStringLiteral("Toolbar1_ButtonClick Conected"));
+    if (error->number() == ErrorNumber::PortInUse)
+        MessageService::current().show(this, QStringLiteral("El puerto requerido se encuentra en uso"),
+                                       MessageButtons::Ok, MessageIcon::Information, windowTitle());
+    else
+        MessageService::current().show(this, QStringLiteral("Error en el puerto de comunicación"),
+                                       MessageButtons::Ok, MessageIcon::Critical, windowTitle());
+    Desconectar();
+    EstadoConeccion(false);
+}
+
+void frmPpal::Desconectar()
+{
+    Ocupacion ocupado(*this);
+    EnlaceUtr::actual().CerrarPuerto();
+    InfoPanel();
+    EstadoConeccion(false);
+}
+
+// --- Device reads ------------------------------------------------------------------------
+
+namespace {
+
+// Runs one block preparation: on an error it logs it under the preparation's texts, shows
+// the link as down and raises the same error to the caller.
+template <class F>
+bool preparar(frmPpal& ventana, const QString& procedimiento, F&& leer)
+{
+    try {
+        leer();
+        return true;
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kFrmPPal, procedimiento);
+        ventana.EstadoConeccion(false);
+        raiseAgain(e);
+    }
+}
+
+bool tieneFilas(const RecordsetPtr& r)
+{
+    return r && r->isOpen() && r->recordCount() > 0;
+}
+
+} // namespace
+
+bool frmPpal::PrepararVersionFirmware()
+{
+    // Errors go to the caller unchanged.
+    ConfigurarEnlace();
+    EstadoPrograma& estado = modRTU::Estado();
+    estado.FirmwareMayor = 0;
+    estado.FirmwareMenor = 0;
+    estado.FirmwareRevision = 0;
+    const QString version = EnlaceUtr::actual().LeerVersionFirmware(estado.ComIdent);
+    if (!version.isEmpty() && version != QStringLiteral("0.0.0")) {
+        const QStringList partes = version.split(QLatin1Char('.'));
+        estado.FirmwareMayor = rt::toInt16(partes.value(0));
+        estado.FirmwareMenor = rt::toInt16(partes.value(1));
+        estado.FirmwareRevision = rt::toInt16(partes.value(2));
+    }
+    return true;
+}
+
+bool frmPpal::PrepararCFGGeneral()
+{
+    return preparar(*this, QStringLiteral("PrepararCFGGeneral"), [this] {
+        ConfigurarEnlace();
+        RecordGeneral = EnlaceUtr::actual().CargarConfiguracionGeneral(modRTU::Estado().ComIdent);
+    });
+}
+
+bool frmPpal::PrepararEntradasAnalogicas(int16_t Cant)
+{
+    return preparar(*this, QStringLiteral("Cargando Configuracion"), [this, Cant] {
+        ConfigurarEnlace();
+        RecordEAs = EnlaceUtr::actual().CargarConfiguracionEAnalogicas(modRTU::Estado().ComIdent, Cant);
+    });
+}
+
+bool frmPpal::PrepararSalidasDigitales(int16_t Cant)
+{
+    return preparar(*this, QStringLiteral("PrepararSalidasDigitales"), [this, Cant] {
+        ConfigurarEnlace();
+        RecordSD = EnlaceUtr::actual().CargarConfiguracionSDigitales(modRTU::Estado().ComIdent, Cant);
+        PrepararLogicaAvanzada();
+    });
+}
+
+bool frmPpal::PrepararLogicaAvanzada()
+{
+    return preparar(*this, QStringLiteral("PrepararLogicaAvanzada"), [this] {
+        ConfigurarEnlace();
+        if (modRTU::Estado().FirmwareMayor >= 2 && tieneFilas(RecordSD))
+            RecordLogAvanzada = EnlaceUtr::actual().CargarLogAvanzadaSDigitales(modRTU::Estado().ComIdent, 2);
+    });
+}
+
+bool frmPpal::PrepararSalidas4a20(int16_t Cant)
+{
+    return preparar(*this, QStringLiteral("PrepararSalidas4a20"), [this, Cant] {
+        ConfigurarEnlace();
+        Record420 = EnlaceUtr::actual().CargarConfiguracion4a20(modRTU::Estado().ComIdent, Cant);
+    });
+}
+
+bool frmPpal::PrepararAlarmas()
+{
+    bool leidas = false;
+    preparar(*this, QStringLiteral("PrepararAlarmas"), [this, &leidas] {
+        ConfigurarEnlace();
+        RecordAlarmas.reset();
+        RecordAlarmas = EnlaceUtr::actual().CargarAlarmas(modRTU::Estado().ComIdent);
+        leidas = tieneFilas(RecordAlarmas);
+    });
+    return leidas;
+}
+
+bool frmPpal::LeerConfiguracion(bool, bool, bool)
+{
+    std::unique_ptr<frmPresentacion> dialogo;
+    try {
+        dialogo = std::make_unique<frmPresentacion>(this);
+        DialogRunner::current().run(*dialogo);
+        if (dialogo->Acepto()) {
+            Ocupacion ocupado(*this);
+            // The same dialog, without modality, is the progress panel.
+            dialogo->Progreso->setValue(0);
+            dialogo->picInfo->setVisible(true);
+            dialogo->EnProgreso(true);
+            dialogo->setModal(false);
+            dialogo->show();
+            QApplication::processEvents();
+            auto avanzar = [&dialogo](int valor) {
+                dialogo->Progreso->setValue(valor);
+                QApplication::processEvents();
+            };
+
+            if (dialogo->CambieCOMIdent) {
+                // Another RTU: nothing cached belongs to it (the alarms are read afresh
+                // by every alarm action).
+                for (RecordsetPtr* r : {&RecordEAs, &RecordGeneral, &Record420, &RecordSD, &RecordLogAvanzada})
+                    r->reset();
+                try {
+                    EnlaceUtr::actual().ResetCommCounter();
+                } catch (...) {
+                }
+            }
+            // A telephone link exists only on the serial medium.
+            modRTU::Estado().ModoTelefono = dialogo->chkTelefono->isChecked() && dialogo->MedioSerie();
+            PrepararVersionFirmware();
+            if (dialogo->CHGeneral)
+                PrepararCFGGeneral();
+            avanzar(15);
+            if (dialogo->CHEntradas)
+                PrepararEntradasAnalogicas(4);
+            avanzar(60);
+            if (dialogo->CHSalidas)
+                PrepararSalidasDigitales(2);
+            avanzar(85);
+            PrepararSalidas4a20(1);
+            avanzar(100);
+            dialogo->EnProgreso(false);
+            dialogo->hide();
+            const int16_t id = modRTU::Estado().ComIdent;
+            setWindowTitle(id != 0 ? QStringLiteral("HV7203 - Identificador: %1").arg(id)
+                                   : QStringLiteral("HV7203"));
+        }
+        dialogo.reset();
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("LeerConfiguracion"));
+        dialogo.reset();
+        modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
+    }
+    return false;
+}
+
+void frmPpal::ConfigurarPuerto()
+{
+    std::unique_ptr<frmPuerto> dialogo;
+    try {
+        dialogo = std::make_unique<frmPuerto>(this);
+        DialogRunner::current().run(*dialogo);
+        if (dialogo->Configuro()) {
+            Ocupacion ocupado(*this);
+            const PropertyBag& ajustes = modRTU::Estado().Ajustes;
+            EnlaceUtr::actual().ConfigurarPort(ajustes.readValue(modRTU::kVelocidad, 9600).toString()
+                                                   + QStringLiteral(",n,8,1"),
+                                               ajustes.readValue(modRTU::kPuerto, 1).toString());
+            EnlaceUtr::actual().PrenderRTS(true);
+            InfoPanel();
+        }
+        dialogo.reset();
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("ConfigurarPuerto"));
+        dialogo.reset();
+        EstadoConeccion(false);
+        modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
+    }
+}
+
+// --- Actions -------------------------------------------------------------------------------
 
 void frmPpal::Lista_DblClick()
 {
-    QTreeWidgetItem* item = Lista->currentItem();
-    if (!item || item->isDisabled())
+    if (Ocupado())
         return;
-    mnuAcciones_Click(item->data(0, Qt::UserRole).toInt());
+    const int fila = Lista->FilaSeleccionada();
+    if (fila < 0 || !Lista->Habilitado(fila))
+        return;
+    mnuAcciones_Click(Lista->Tag(fila));
 }
 
 void frmPpal::mnuAcciones_Click(int Index)
 {
+    // A second action while the RTU is being read does nothing.
+    if (Ocupado())
+        return;
+    if (Index < 0 || Index >= int(mnuAcciones.size()) || !mnuAcciones[size_t(Index)]->isEnabled()
+        || mnuAcciones[size_t(Index)]->isSeparator())
+        return;
     try {
+        // A serial link shown as down is offered again first (the alarms read at once).
+        if (Index != 7) {
+            const PropertyBag& ajustes = modRTU::Estado().Ajustes;
+            const bool serie = !PuertoTcp::EsTcp(ajustes.readValue(modRTU::kPuerto, 1));
+            if (serie && !Boton(QStringLiteral("Conected"))->isChecked()) {
+                const MessageAnswer r = MessageService::current().show(
+                    this, QStringLiteral("El puerto COM se ha desconectado.\n¿Desea reconectar el mismo?"),
+                    MessageButtons::YesNo, MessageIcon::Question, windowTitle());
+                if (r != MessageAnswer::Yes)
+                    return;
+                Ocupacion ocupado(*this);
+                ConfigurarEnlace();
+            }
+        }
         switch (Index) {
+        case 4:
+            LeerConfiguracion(false, false, true);
+            break;
         case 11:
             CambiarClave();
+            break;
+        case 12:
+            ConfigurarPuerto();
             break;
         default:
             break;
         }
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmPpal"),
-                               QStringLiteral("mnuAcciones_Click %1").arg(Index));
+        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("mnuAcciones_Click %1").arg(Index));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
 }
@@ -229,6 +769,8 @@ void frmPpal::CambiarClave()
 
 void frmPpal::mnuAccAvanzadas_Click(int Index)
 {
+    if (Ocupado())
+        return;
     std::optional<RuntimeError> error;
     try {
         frmLogin login(this);
@@ -246,8 +788,7 @@ void frmPpal::mnuAccAvanzadas_Click(int Index)
         }
     } catch (...) {
         error = modRTU::ErrorActual();
-        modRTU::RegistrarError(*error, QStringLiteral("frmPpal"),
-                               QStringLiteral("mnuAccAvanzadas_Click %1").arg(Index));
+        modRTU::RegistrarError(*error, kFrmPpal, QStringLiteral("mnuAccAvanzadas_Click %1").arg(Index));
     }
     unsetCursor();
     if (error)
@@ -263,31 +804,17 @@ void frmPpal::mnuSalir_Click()
     close();
 }
 
-void frmPpal::closeEvent(QCloseEvent* event)
-{
-    Form_Unload();
-    event->accept();
-}
-
-void frmPpal::Form_Unload()
-{
-    if (descargado_)
-        return;
-    descargado_ = true;
-    if (modRTU::Estado().DialogoComun == &Dialogo)
-        modRTU::Estado().DialogoComun = nullptr;
-    modRTU::GuardarAjustes(modRTU::Estado().Ajustes);
-}
-
 void frmPpal::mnuEstadisticas_Click()
 {
+    if (Ocupado())
+        return;
 #ifndef HV_SIN_TELVIA20
     try {
         frmCommStats ventana(this);
         DialogRunner::current().run(ventana);
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmPpal"), QStringLiteral("mnuEstadisticas_Click"));
+        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("mnuEstadisticas_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
 #endif
@@ -300,27 +827,39 @@ void frmPpal::mnuHelpAbout_Click()
         DialogRunner::current().run(ventana);
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmPpal"), QStringLiteral("mnuHelpAbout_Click"));
+        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("mnuHelpAbout_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
 }
 
 void frmPpal::mnuHelpContents_Click()
 {
-    HelpService::current().setHelpFile(modRTU::ArchivoAyuda());
-    HelpService::current().showContents(this);
+    try {
+        HelpService::current().setHelpFile(modRTU::ArchivoAyuda());
+        HelpService::current().showContents(this);
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        MessageService::current().show(this, e.description(), MessageButtons::Ok, MessageIcon::None);
+    }
 }
 
 void frmPpal::mnuHelpSearch_Click()
 {
-    HelpService::current().setHelpFile(modRTU::ArchivoAyuda());
-    HelpService::current().showSearch(this, QString());
+    try {
+        HelpService::current().setHelpFile(modRTU::ArchivoAyuda());
+        HelpService::current().showSearch(this, QString());
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        MessageService::current().show(this, e.description(), MessageButtons::Ok, MessageIcon::None);
+    }
 }
 
 void frmPpal::mnuHelpQue_Click()
 {
     HelpService::current().enterWhatsThisMode();
 }
+
+// --- Views ---------------------------------------------------------------------------------
 
 void frmPpal::DesmarcarVistas()
 {
@@ -332,32 +871,32 @@ void frmPpal::mnuViewLargeIcons_Click()
 {
     DesmarcarVistas();
     mnuViewLargeIcons->setChecked(true);
-    Lista->setIconSize(QSize(32, 32));
-    Lista->setHeaderHidden(true);
+    Boton(QStringLiteral("View Large Icons"))->setChecked(true);
+    Lista->EstablecerVista(ListaAcciones::Vista::IconosGrandes);
 }
 
 void frmPpal::mnuViewSmallIcons_Click()
 {
     DesmarcarVistas();
     mnuViewSmallIcons->setChecked(true);
-    Lista->setIconSize(QSize(16, 16));
-    Lista->setHeaderHidden(true);
+    Boton(QStringLiteral("View Small Icons"))->setChecked(true);
+    Lista->EstablecerVista(ListaAcciones::Vista::IconosPequenos);
 }
 
 void frmPpal::mnuViewList_Click()
 {
     DesmarcarVistas();
     mnuViewList->setChecked(true);
-    Lista->setIconSize(QSize(16, 16));
-    Lista->setHeaderHidden(true);
+    Boton(QStringLiteral("View List"))->setChecked(true);
+    Lista->EstablecerVista(ListaAcciones::Vista::Lista);
 }
 
 void frmPpal::mnuViewDetails_Click()
 {
     DesmarcarVistas();
     mnuViewDetails->setChecked(true);
-    Lista->setIconSize(QSize(16, 16));
-    Lista->setHeaderHidden(false);
+    Boton(QStringLiteral("View Details"))->setChecked(true);
+    Lista->EstablecerVista(ListaAcciones::Vista::Detalles);
 }
 
 void frmPpal::mnuViewStatusBar_Click()
@@ -365,4 +904,5 @@ void frmPpal::mnuViewStatusBar_Click()
     const bool visible = !BarraEstado->isHidden();
     BarraEstado->setVisible(!visible);
     mnuViewStatusBar->setChecked(!visible);
+    AjustarControles();
 }

@@ -1,19 +1,28 @@
 #pragma once
-// frmPpal: the program's main window. It offers every action through the "Acciones" menu
-// and the action list, keeps the shared common dialog, and saves the settings when it
-// unloads.
+// frmPpal: the program's main window. It offers every action through the "Acciones" menu,
+// the action list and a toolbar, shows the link to the RTU in its status bar, keeps the
+// shared common dialog, owns the read cache of the RTU's data blocks, and saves the
+// settings when it unloads.
+//
+// While it talks to the RTU the window is busy: its menus, toolbar and list are disabled,
+// the pointer is the hourglass and a close request waits until the work ends; events still
+// run, so the window repaints.
 
 #include "CommonDialog.h"
+#include "Recordset.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
+#include <map>
 #include <vector>
 
+class ListaAcciones;
 class QAction;
+class QActionGroup;
 class QLabel;
-class QMenu;
-class QTreeWidget;
 class QStatusBar;
+class QToolBar;
 
 class frmPpal : public QMainWindow {
 public:
@@ -25,8 +34,33 @@ public:
     // The program's shared common dialog while this window is loaded.
     CommonDialog Dialogo;
 
+    // The read cache: the blocks last read from the RTU, as the library returned them.
+    RecordsetPtr RecordGeneral;
+    RecordsetPtr RecordEAs;
+    RecordsetPtr RecordSD;
+    RecordsetPtr Record420;
+    RecordsetPtr RecordLogAvanzada;
+    RecordsetPtr RecordAlarmas;
+
     void Form_Load();
 
+    // Status bar and link state.
+    void InfoPanel();
+    void EstadoConeccion(bool Conected = false);
+
+    // Reads of the RTU.
+    bool PrepararVersionFirmware();
+    bool PrepararCFGGeneral();
+    bool PrepararEntradasAnalogicas(int16_t Cant);
+    bool PrepararSalidasDigitales(int16_t Cant);
+    bool PrepararLogicaAvanzada();
+    bool PrepararSalidas4a20(int16_t Cant);
+    bool PrepararAlarmas();
+    bool LeerConfiguracion(bool MostrarConfig = false, bool SoloMostrarLaCFG = false,
+                           bool Mostrarform = false);
+    void ConfigurarPuerto();
+
+    // Handlers.
     void mnuAcciones_Click(int Index);
     void mnuAccAvanzadas_Click(int Index);
     void mnuSalir_Click();
@@ -41,19 +75,41 @@ public:
     void mnuViewList_Click();
     void mnuViewDetails_Click();
     void Lista_DblClick();
+    void Toolbar1_ButtonClick(const QString& Key);
+
+    // The window talks to the RTU.
+    bool Ocupado() const { return ocupado_ > 0; }
+    // A close request waits for the end of the work under way.
+    bool CierrePendiente() const { return cierrePendiente_; }
+
+    // The toolbar button of a key (nullptr for none).
+    QAction* Boton(const QString& Key) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // The advanced functions behind the password gate.
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // The advanced functions behind the password gate (their windows come with the
+    // monitoring windows).
     virtual void MostrarComandos();
     virtual void MostrarLecturaFlash();
 
 private:
+    friend class Ocupacion;
     void CrearMenus();
+    void CrearBarra();
+    void CrearBarraEstado();
     void CargarListaAcciones();
+    void AjustarControles();
     void DesmarcarVistas();
     void CambiarClave();
     void Form_Unload();
+    void Conectar();
+    void Desconectar();
+    // Opens the link from the stored settings and refreshes the status bar.
+    void ConfigurarEnlace();
+    void EntrarOcupado();
+    void SalirOcupado();
 
     std::vector<QAction*> mnuAcciones;
     QAction* mnuAccAvanzadas[2] = {};
@@ -64,7 +120,28 @@ private:
     QAction* mnuViewList = nullptr;
     QAction* mnuViewDetails = nullptr;
     QAction* mnuEstadisticas = nullptr;
-    QTreeWidget* Lista = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    std::map<QString, QAction*> botones_;
+    QAction* boton16_ = nullptr;
+    QActionGroup* grupoVistas_ = nullptr;
+    QActionGroup* grupoOrden_ = nullptr;
+    QActionGroup* grupoConexion_ = nullptr;
+    ListaAcciones* Lista = nullptr;
     QStatusBar* BarraEstado = nullptr;
+    QLabel* paneles_[7] = {};
+    int ocupado_ = 0;
+    bool cierrePendiente_ = false;
     bool descargado_ = false;
+};
+
+// The window is busy while an object of this type lives (nested uses count once).
+class Ocupacion {
+public:
+    explicit Ocupacion(frmPpal& ventana) : ventana_(ventana) { ventana_.EntrarOcupado(); }
+    ~Ocupacion() { ventana_.SalirOcupado(); }
+    Ocupacion(const Ocupacion&) = delete;
+    Ocupacion& operator=(const Ocupacion&) = delete;
+
+private:
+    frmPpal& ventana_;
 };
