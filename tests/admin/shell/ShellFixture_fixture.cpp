@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "ProgramPaths.h"
+#include "RegistroErrores.h"
 #include "TestPaths.h"
 #include "modRTU.h"
 
@@ -37,6 +38,7 @@ void ShellTest::TearDown()
     ayuda.reset();
     ventanas.reset();
     mensajes.reset();
+    InstalarRegistradorErrores({});
     modRTU::ReiniciarEstado();
     programpaths::clearOverride();
 }
