@@ -110,6 +110,11 @@ void Comunicador::setTiming(const Clock* clock, EventPump* pump)
 {
     clock_ = clock;
     pump_ = pump;
+    ownPump_.reset();
+    if (!pump_ && clock_) {
+        ownPump_ = std::make_unique<QtEventPump>(*clock_);
+        pump_ = ownPump_.get();
+    }
     if (oF)
         oF->setPump(pump);
 }

@@ -177,6 +177,7 @@ private:
     QString logFolder_;
     const Clock* clock_ = nullptr;
     EventPump* pump_ = nullptr;
+    std::unique_ptr<EventPump> ownPump_; // a real pump on a clock given without a pump
 
     // Transfer state (Transfer.cpp).
     bool enviando_ = false;          // a MandarAlCom call is waiting (a nested call is refused)
