@@ -11,6 +11,9 @@
 
 namespace {
 
+using corefakes::FakeSerial;
+using corefakes::FakeSocket;
+
 const QString kSett = QStringLiteral("9600,n,8,1");
 
 QString trama(const QString& cuerpo)
