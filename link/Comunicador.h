@@ -144,6 +144,8 @@ public:
     frmComm* ventana() const { return oF.get(); }
 
 private:
+    friend struct ComunicadorPrueba; // tests reach the counters' limits
+
     // Creation and logging (Comunicador.cpp).
     void IniciarComunicador();
     void RegistrarError(const RuntimeError& error, const QString& objectName,
