@@ -183,7 +183,6 @@ private:
 
     // Transfer state (Transfer.cpp).
     bool enviando_ = false;          // a MandarAlCom call is waiting (a nested call is refused)
-    QString peticionFuncion_;        // function code (two hex digits) of the request in flight
 
     // Block-reader state (Readers.cpp).
 
