@@ -166,6 +166,15 @@ private:
     // Block-reader state (Readers.cpp).
 
     // Modem state (Modem.cpp).
+    // Private routines of the data-logger family (Logger*.cpp); nothing calls them.
+    QString FletcherCodificar(const QString& text);
+    int16_t ResolucionAFormato(const QString& text);
+    QString CodigoDeTipo(const QString& name);
+    QString BuscarTipo(const QString& code);
+    bool AsignarPila(const QString& code);
+    bool TipoConPila(const QString& code);
+    QString CodigoPorTipo(const QString& code);
+    bool NoEstaEnLista(int16_t n, const QString& list);
 };
 
 // The process's one Comunicador, created at its first use.
