@@ -185,6 +185,11 @@ private:
     // Block-reader state (Readers.cpp).
 
     // Modem state (Modem.cpp).
+    // The modem dialogue keeps no state; its private routines.
+    QString MandarAlComModem(const QString& command, int16_t wait, int16_t tries,
+                             const QString& expected);
+    QString ConectarPorTe(const QString& command, int16_t wait, int16_t tries);
+    QString AnalizarRespuestaModem(const QString& received, const QString& expected);
     // Private routines of the data-logger family (Logger*.cpp); nothing calls them.
     QString FletcherCodificar(const QString& text);
     int16_t ResolucionAFormato(const QString& text);
