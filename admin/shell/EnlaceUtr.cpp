@@ -1,15 +1,12 @@
 #include "EnlaceUtr.h"
 
-#ifndef HV_SIN_TELVIA20
 #include "Comunicador.h"
-#endif
 #include "RuntimeError.h"
 
 namespace {
 
 EnlaceUtr* instalado = nullptr;
 
-#ifndef HV_SIN_TELVIA20
 // A function of the library that this build does not carry yet.
 [[noreturn]] void noDisponible()
 {
@@ -75,32 +72,6 @@ public:
     bool ComunicarsePorTe(const QString&, const QString&) override { noDisponible(); }
 #endif
 };
-#else
-// A build without the library: every call fails with a clear message.
-class EnlaceComunicador final : public EnlaceUtr {
-    [[noreturn]] static void sin()
-    {
-        raiseError(ErrorNumber::InvalidProcedureCall, QStringLiteral("AdminHv7203"),
-                   QStringLiteral("La biblioteca de comunicaciones no está disponible"));
-    }
-
-public:
-    bool ConfigurarPort(const QString&, const QString&) override { sin(); }
-    QVariant CerrarPuerto() override { return {}; }
-    bool EstadoPuerto() override { return false; }
-    QVariant ConfiguracionDelPuerto() override { return {}; }
-    bool PrenderRTS(bool) override { sin(); }
-    void ResetCommCounter() override {}
-    RecordsetPtr CargarConfiguracionGeneral(int16_t) override { sin(); }
-    RecordsetPtr CargarConfiguracionEAnalogicas(int16_t, int16_t) override { sin(); }
-    RecordsetPtr CargarConfiguracionSDigitales(int16_t, int16_t) override { sin(); }
-    RecordsetPtr CargarLogAvanzadaSDigitales(int16_t, int16_t) override { sin(); }
-    RecordsetPtr CargarConfiguracion4a20(int16_t, int16_t) override { sin(); }
-    RecordsetPtr CargarAlarmas(int16_t) override { sin(); }
-    QString LeerVersionFirmware(int16_t) override { sin(); }
-    bool ComunicarsePorTe(const QString&, const QString&) override { sin(); }
-};
-#endif
 
 } // namespace
 

@@ -15,9 +15,7 @@
 #include "frmPresentacion.h"
 #include "frmPuerto.h"
 #include "modRTU.h"
-#ifndef HV_SIN_TELVIA20
 #include "frmCommStats.h"
-#endif
 
 #include <QActionGroup>
 #include <QApplication>
@@ -182,9 +180,6 @@ void frmPpal::CrearMenus()
     mnuEstadisticas = accion(mnuVer, QStringLiteral("mnuEstadisticas"),
                              QStringLiteral("Estadísticas de comunicación"));
     connect(mnuEstadisticas, &QAction::triggered, this, [this] { mnuEstadisticas_Click(); });
-#ifdef HV_SIN_TELVIA20
-    mnuEstadisticas->setEnabled(false);
-#endif
 
     QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&?"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -808,7 +803,6 @@ void frmPpal::mnuEstadisticas_Click()
 {
     if (Ocupado())
         return;
-#ifndef HV_SIN_TELVIA20
     try {
         frmCommStats ventana(this);
         DialogRunner::current().run(ventana);
@@ -817,7 +811,6 @@ void frmPpal::mnuEstadisticas_Click()
         modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("mnuEstadisticas_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
-#endif
 }
 
 void frmPpal::mnuHelpAbout_Click()
