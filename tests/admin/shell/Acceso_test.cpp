@@ -221,7 +221,7 @@ TEST_F(Cambio, CancelOrCloseLeavesPasswordAndFileUnchanged)
     w.findChild<QAction*>("mnuAcciones_11")->trigger();
     ventanas->then([](QDialog&) {}); // closed from the title bar
     w.findChild<QAction*>("mnuAcciones_11")->trigger();
-    EXPECT_EQ(ventanas->shown(), (QStringList{"frmConfirmPass", "frmConfirmPass"}));
+    EXPECT_EQ(ventanas->shown(), (QStringList{"frmPresentacion", "frmConfirmPass", "frmConfirmPass"}));
     EXPECT_FALSE(QFile::exists(ajustes()));
     EXPECT_TRUE(Clave::Coincide(modRTU::ClaveGuardada(), kClaveInstalada));
 }

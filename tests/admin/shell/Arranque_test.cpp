@@ -37,7 +37,8 @@ TEST_F(Arranque, FirstStartWithoutSettingsOpensWithTheInstalledPassword)
     loginCon({kClaveInstalada});
     ASSERT_TRUE(modRTU::Main());
     EXPECT_TRUE(ventanaPrincipalAbierta());
-    EXPECT_EQ(ventanas->shown(), QStringList{"frmLogin"});
+    // The main window asks for the connection before it shows.
+    EXPECT_EQ(ventanas->shown(), (QStringList{"frmLogin", "frmPresentacion"}));
     EXPECT_TRUE(mensajes->shown().empty());
     // Every read gives its default.
     const PropertyBag& a = modRTU::Estado().Ajustes;

@@ -140,7 +140,7 @@ TEST_F(Estadisticas, MainWindowMenuShowsTheProgramsCounters)
         pulsar(d, "cmdOK");
     });
     ppal.findChild<QAction*>("mnuEstadisticas")->trigger();
-    EXPECT_EQ(ventanas->shown(), QStringList{"frmCommStats"});
+    EXPECT_EQ(ventanas->shown(), (QStringList{"frmPresentacion", "frmCommStats"}));
     EXPECT_EQ(vista, (Vista{"5", "3", "1", "1", "60 %", "20 %", "20 %"}));
 }
 #endif

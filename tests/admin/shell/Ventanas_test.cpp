@@ -1,5 +1,6 @@
 // The about box, the main window's menus and the shipped help file.
 #include "HelpService.h"
+#include "ListaAcciones.h"
 #include "Porcentaje.h"
 #include "ShellFixture.h"
 #include "TestPaths.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
-#include <QTreeWidget>
 
 #include <set>
 #include <sys/stat.h>
@@ -153,11 +153,12 @@ TEST_F(Principal, ActionListHoldsTheTenActionsSorted)
 {
     frmPpal w;
     w.Form_Load();
-    auto* lista = w.findChild<QTreeWidget*>("Lista");
-    EXPECT_EQ(lista->headerItem()->text(0), QStringLiteral("Acciones"));
+    auto* lista = w.findChild<ListaAcciones*>("Lista");
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(lista->Encabezado(), QStringLiteral("Acciones"));
     QStringList textos;
-    for (int i = 0; i < lista->topLevelItemCount(); ++i)
-        textos << lista->topLevelItem(i)->text(0);
+    for (int i = 0; i < lista->Cantidad(); ++i)
+        textos << lista->Texto(i);
     EXPECT_EQ(textos, (QStringList{"Alarmas", "Configuración Entradas", "Configuración General",
                                    "Configuración Salidas 4-20 mA",
                                    "Configuración Salidas Digitales", "Contraseña", "Datos",
@@ -168,16 +169,17 @@ TEST_F(Principal, ActionListHoldsTheTenActionsSorted)
 TEST_F(Principal, DoubleClickOnContrasenaOpensThePasswordChange)
 {
     frmPpal w;
-    w.Form_Load();
-    auto* lista = w.findChild<QTreeWidget*>("Lista");
-    lista->setCurrentItem(nullptr);
+    w.Form_Load(); // the connection dialog at start, closed unanswered
+    ASSERT_EQ(ventanas->shown(), QStringList{"frmPresentacion"});
+    auto* lista = w.findChild<ListaAcciones*>("Lista");
+    lista->SeleccionarFila(-1);
     w.Lista_DblClick(); // empty space: nothing
-    EXPECT_TRUE(ventanas->shown().isEmpty());
-    for (int i = 0; i < lista->topLevelItemCount(); ++i)
-        if (lista->topLevelItem(i)->text(0) == QStringLiteral("Contraseña"))
-            lista->setCurrentItem(lista->topLevelItem(i));
+    EXPECT_EQ(ventanas->shown(), QStringList{"frmPresentacion"});
+    for (int i = 0; i < lista->Cantidad(); ++i)
+        if (lista->Texto(i) == QStringLiteral("Contraseña"))
+            lista->SeleccionarFila(i);
     w.Lista_DblClick();
-    EXPECT_EQ(ventanas->shown(), QStringList{"frmConfirmPass"});
+    EXPECT_EQ(ventanas->shown(), (QStringList{"frmPresentacion", "frmConfirmPass"}));
 }
 
 TEST_F(Principal, SalirWritesTheSettingsFileOnceAndClearsTheSharedDialog)
@@ -226,7 +228,7 @@ TEST_F(Principal, HelpMenuOpensContentsSearchAndAbout)
     EXPECT_EQ(ayuda->calls()[0].helpFile, modRTU::ArchivoAyuda());
     ventanas->then([](QDialog& d) { pulsar(d, "cmdOK"); });
     w.findChild<QAction*>("mnuHelpAbout")->trigger();
-    EXPECT_EQ(ventanas->shown(), QStringList{"frmAbout"});
+    EXPECT_EQ(ventanas->shown(), (QStringList{"frmPresentacion", "frmAbout"}));
 }
 
 // Every window's help context number has its section, in Spanish, in the shipped help file.
