@@ -1,0 +1,66 @@
+#pragma once
+// Helpers of the connection tests: a port map of links in a folder of its own, the records
+// of the program's error log, and finding controls by name.
+
+#include "PortMap.h"
+#include "TestPaths.h"
+#include "modRTU.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+// A port map folder: COM n exists when its link points at something that exists.
+class MapaPuertos {
+public:
+    MapaPuertos() : dir_(testsupport::makeTempDir()) { PortMap::setFolder(dir_->path()); }
+    ~MapaPuertos() { PortMap::setFolder(QString()); }
+    // Links comN to the target (a missing target makes a dangling link).
+    void enlazar(int n, const QString& destino = QStringLiteral("/dev/null")) const
+    {
+        const QString link = dir_->filePath(QStringLiteral("com%1").arg(n));
+        QFile::remove(link);
+        ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(), QFile::encodeName(link).constData()), 0);
+    }
+    QString carpeta() const { return dir_->path(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// The records of the program's error log, each as "object|procedure|number|description".
+inline QStringList registrosDeError()
+{
+    QFile f(modRTU::ArchivoErrores());
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& linea : f.readAll().split('\n')) {
+        const QString l = QString::fromUtf8(linea).trimmed();
+        if (l.isEmpty())
+            continue;
+        // number,"source","description",lastSystemError,#date#,"object","procedure"
+        const QString numero = l.section(QLatin1Char(','), 0, 0);
+        const QString objeto = l.section(QStringLiteral(",\""), -2, -2).chopped(1);
+        const QString proc = l.section(QStringLiteral(",\""), -1).chopped(1);
+        const QString descripcion = l.section(QStringLiteral(",\""), 2, 2).section(QLatin1Char('"'), 0, 0);
+        out << objeto + QLatin1Char('|') + proc + QLatin1Char('|') + numero + QLatin1Char('|') + descripcion;
+    }
+    return out;
+}
+
+template <class T>
+T* control(QWidget& w, const char* nombre)
+{
+    auto* c = w.findChild<T*>(QString::fromLatin1(nombre));
+    EXPECT_NE(c, nullptr) << nombre;
+    return c;
+}
