@@ -99,12 +99,12 @@ public:
                 out << l;
         return out;
     }
-    // The calls without the link set-up.
+    // The calls without the link set-up and the counters' reset.
     QStringList lecturas() const
     {
         QStringList out;
         for (const QString& l : llamadas)
-            if (!l.startsWith(QStringLiteral("ConfigurarPort")))
+            if (!l.startsWith(QStringLiteral("ConfigurarPort")) && l != QStringLiteral("ResetCommCounter"))
                 out << l;
         return out;
     }
