@@ -89,6 +89,15 @@ int ListaAcciones::AnchoColumna() const
     return detalles_->header()->sectionSize(0);
 }
 
+int ListaAcciones::AnchoNecesario() const
+{
+    int ancho = 0;
+    const QFontMetrics fm = detalles_->fontMetrics();
+    for (int f = 0; f < Cantidad(); ++f)
+        ancho = std::max(ancho, fm.horizontalAdvance(Texto(f)));
+    return ancho + detalles_->iconSize().width() + 16;
+}
+
 void ListaAcciones::Ordenar(Qt::SortOrder orden)
 {
     orden_ = orden;

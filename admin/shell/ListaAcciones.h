@@ -30,6 +30,8 @@ public:
     int Tag(int fila) const;
     QString Encabezado() const;
     int AnchoColumna() const;
+    // The width the widest caption with its icon needs in the report view.
+    int AnchoNecesario() const;
 
     void Ordenar(Qt::SortOrder orden);
     Qt::SortOrder Orden() const { return orden_; }

@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeView>
 
 #include <memory>
 #include <optional>
@@ -313,7 +314,9 @@ void frmPpal::CargarListaAcciones()
     Lista->Ordenar(Qt::AscendingOrder);
     Boton(QStringLiteral("Sort Ascending"))->setChecked(true);
     Boton(QStringLiteral("Conected"))->setChecked(true);
-    Lista->AgregarColumna(QStringLiteral("Acciones"), kAnchoColumna);
+    // 2500 twips, or wider when a caption needs more in this font.
+    Lista->AgregarColumna(QStringLiteral("Acciones"),
+                          std::max(kAnchoColumna, Lista->AnchoNecesario()));
     QApplication::processEvents();
 }
 

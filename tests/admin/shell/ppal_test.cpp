@@ -589,7 +589,7 @@ TEST_F(Ppal, ViewEntriesAndButtonsSwitchTheListView)
     w.show();
     auto* lista = w.findChild<ListaAcciones*>(QStringLiteral("Lista"));
     EXPECT_EQ(lista->currentWidget(), lista->Detalles());
-    EXPECT_EQ(lista->AnchoColumna(), 167);
+    EXPECT_GE(lista->AnchoColumna(), 167); // 2500 twips at least
     struct {
         const char* menu;
         const char* boton;
