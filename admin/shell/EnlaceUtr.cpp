@@ -8,7 +8,7 @@ namespace {
 EnlaceUtr* instalado = nullptr;
 
 // A function of the library that this build does not carry yet.
-[[noreturn]] void noDisponible()
+[[noreturn, maybe_unused]] void noDisponible()
 {
     raiseError(ErrorNumber::InvalidProcedureCall, QStringLiteral("Telvia20"),
                QStringLiteral("La función no está disponible en esta versión de la biblioteca"));
