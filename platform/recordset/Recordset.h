@@ -95,7 +95,7 @@ public:
     void addNew();          // appends an empty row and makes it current
     void update();          // commits the current row (rows are committed as they change)
     void updateBatch();     // commits every pending row
-    void deleteCurrent();   // removes the current row; the cursor then stands on no row
+    void deleteCurrent();   // removes the current row; the cursor moves to the next one
 
     void moveFirst();
     void moveLast();

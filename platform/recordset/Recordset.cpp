@@ -1,0 +1,559 @@
+#include "Recordset.h"
+
+#include "Conversions.h"
+#include "Dates.h"
+#include "RuntimeError.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+struct Recordset::Data {
+    std::vector<FieldDef> fields;
+    std::vector<std::vector<QVariant>> rows;
+    std::vector<bool> deleted;
+};
+
+namespace {
+
+const QString kSource = QStringLiteral("ADODB.Recordset");
+
+[[noreturn]] void fail(int32_t number) { raiseError(number, kSource); }
+
+bool isTextType(FieldType t)
+{
+    switch (t) {
+    case FieldType::BSTR:
+    case FieldType::Char:
+    case FieldType::WChar:
+    case FieldType::VarChar:
+    case FieldType::LongVarChar:
+    case FieldType::VarWChar:
+    case FieldType::LongVarWChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant convertFor(FieldType type, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (type) {
+    case FieldType::SmallInt:
+        return QVariant(int(rt::toInt16(v)));
+    case FieldType::Integer:
+        return QVariant(int(rt::toInt32(v)));
+    case FieldType::TinyInt: {
+        const double d = rt::roundHalfEven(rt::toDouble(v));
+        if (d < -128 || d > 127)
+            raiseError(ErrorNumber::Overflow);
+        return QVariant(int(d));
+    }
+    case FieldType::UnsignedTinyInt:
+        return QVariant(int(rt::toByte(v)));
+    case FieldType::BigInt: {
+        const double d = rt::roundHalfEven(rt::toDouble(v));
+        if (!(std::fabs(d) < 9.2e18))
+            raiseError(ErrorNumber::Overflow);
+        return QVariant(qlonglong(d));
+    }
+    case FieldType::Single:
+        return QVariant(double(float(rt::toDouble(v))));
+    case FieldType::Double:
+    case FieldType::Decimal:
+    case FieldType::Numeric:
+    case FieldType::Currency:
+        return QVariant(rt::toDouble(v));
+    case FieldType::Boolean:
+        return QVariant(rt::toBool(v));
+    case FieldType::Date: {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v;
+        if (v.typeId() == QMetaType::QDate)
+            return QVariant(QDateTime(v.toDate(), QTime(0, 0)));
+        if (v.typeId() == QMetaType::QString) {
+            const QDateTime d = rt::parseDateTime(v.toString());
+            if (!d.isValid())
+                raiseError(ErrorNumber::TypeMismatch);
+            return QVariant(d);
+        }
+        return QVariant(rt::fromSerialDate(rt::toDouble(v)));
+    }
+    default:
+        if (isTextType(type))
+            return QVariant(rt::toText(v));
+        return v;
+    }
+}
+
+// Compares a stored value with a criterion's value: numerically when both read as numbers,
+// as dates when the stored value is a date, otherwise as texts without regard to case.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {
+        const QDateTime da = a.typeId() == QMetaType::QDateTime ? a.toDateTime()
+                                                                : rt::parseDateTime(a.toString());
+        const QDateTime db = b.typeId() == QMetaType::QDateTime ? b.toDateTime()
+                                                                : rt::parseDateTime(b.toString());
+        return da < db ? -1 : (db < da ? 1 : 0);
+    }
+    const auto numeric = [](const QVariant& v, double& out) {
+        if (v.typeId() == QMetaType::QString) {
+            if (!rt::isNumeric(v.toString()))
+                return false;
+            out = rt::toDouble(v.toString());
+            return true;
+        }
+        if (v.typeId() == QMetaType::Bool) {
+            out = v.toBool() ? -1 : 0;
+            return true;
+        }
+        bool ok = false;
+        out = v.toDouble(&ok);
+        return ok;
+    };
+    double x = 0, y = 0;
+    if (numeric(a, x) && numeric(b, y))
+        return x < y ? -1 : (x > y ? 1 : 0);
+    return QString::compare(rt::toText(a), rt::toText(b), Qt::CaseInsensitive);
+}
+
+struct Condition {
+    int field = -1;
+    QString op;
+    QVariant value;
+};
+
+bool meets(const Condition& c, const QVariant& v)
+{
+    const int r = compareValues(v, c.value);
+    if (c.op == QLatin1String("="))
+        return r == 0;
+    if (c.op == QLatin1String("<>"))
+        return r != 0;
+    if (c.op == QLatin1String("<"))
+        return r < 0;
+    if (c.op == QLatin1String(">"))
+        return r > 0;
+    if (c.op == QLatin1String("<="))
+        return r <= 0;
+    return r >= 0;
+}
+
+} // namespace
+
+Recordset::Recordset() : data_(std::make_shared<Data>()) {}
+
+RecordsetPtr Recordset::create() { return RecordsetPtr(new Recordset()); }
+
+void Recordset::appendField(const QString& name, FieldType type, int definedSize, int attributes,
+                            int precision, int numericScale)
+{
+    if (open_)
+        raiseError(3219, kSource, QStringLiteral("La operación no está permitida en este contexto"));
+    if (fieldIndex(name) >= 0)
+        raiseError(3367, kSource, QStringLiteral("No se puede anexar. Ya existe un objeto con ese nombre en la colección"));
+    data_->fields.push_back(FieldDef{name, type, definedSize, attributes, precision, numericScale});
+}
+
+void Recordset::open()
+{
+    if (open_)
+        raiseError(3705, kSource, QStringLiteral("No se permite la operación si el objeto está abierto"));
+    open_ = true;
+    filter_.clear();
+    sort_.clear();
+    rebuildView();
+    pos_ = view_.empty() ? 0 : 0;
+}
+
+void Recordset::close()
+{
+    requireOpen();
+    open_ = false;
+    auto fresh = std::make_shared<Data>();
+    fresh->fields = data_->fields;
+    data_ = fresh;
+    view_.clear();
+    pos_ = 0;
+    filter_.clear();
+    sort_.clear();
+}
+
+bool Recordset::isOpen() const { return open_; }
+
+void Recordset::requireOpen() const
+{
+    if (!open_)
+        fail(ErrorNumber::RecordsetClosed);
+}
+
+void Recordset::requireCurrent() const
+{
+    requireOpen();
+    if (rowIndex() < 0)
+        fail(ErrorNumber::RecordsetNoCurrentRecord);
+}
+
+int Recordset::rowIndex() const
+{
+    if (pos_ < 0 || pos_ >= int(view_.size()))
+        return -1;
+    const int r = view_[size_t(pos_)];
+    if (r < 0 || r >= int(data_->rows.size()) || data_->deleted[size_t(r)])
+        return -1;
+    return r;
+}
+
+int Recordset::fieldCount() const { return int(data_->fields.size()); }
+
+const FieldDef& Recordset::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        fail(ErrorNumber::RecordsetItemNotFound);
+    return data_->fields[size_t(index)];
+}
+
+const FieldDef& Recordset::field(const QString& name) const
+{
+    return field(fieldIndex(name) < 0 ? -1 : fieldIndex(name));
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    const QString n = name.trimmed();
+    for (size_t i = 0; i < data_->fields.size(); ++i)
+        if (data_->fields[i].name.compare(n, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+bool Recordset::hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+QStringList Recordset::fieldNames() const
+{
+    QStringList names;
+    for (const auto& f : data_->fields)
+        names << f.name;
+    return names;
+}
+
+QVariant Recordset::value(const QString& name) const
+{
+    requireOpen();
+    const int i = fieldIndex(name);
+    if (i < 0)
+        fail(ErrorNumber::RecordsetItemNotFound);
+    return value(i);
+}
+
+QVariant Recordset::value(int index) const
+{
+    requireOpen();
+    if (index < 0 || index >= fieldCount())
+        fail(ErrorNumber::RecordsetItemNotFound);
+    requireCurrent();
+    return data_->rows[size_t(rowIndex())][size_t(index)];
+}
+
+void Recordset::setValue(const QString& name, const QVariant& v)
+{
+    requireOpen();
+    const int i = fieldIndex(name);
+    if (i < 0)
+        fail(ErrorNumber::RecordsetItemNotFound);
+    setValue(i, v);
+}
+
+void Recordset::setValue(int index, const QVariant& v)
+{
+    requireOpen();
+    if (index < 0 || index >= fieldCount())
+        fail(ErrorNumber::RecordsetItemNotFound);
+    requireCurrent();
+    const QVariant converted = convertFor(data_->fields[size_t(index)].type, v);
+    data_->rows[size_t(rowIndex())][size_t(index)] = converted;
+}
+
+void Recordset::addNew()
+{
+    requireOpen();
+    data_->rows.emplace_back(data_->fields.size());
+    data_->deleted.push_back(false);
+    view_.push_back(int(data_->rows.size()) - 1);
+    pos_ = int(view_.size()) - 1;
+}
+
+void Recordset::update() { requireOpen(); }
+
+void Recordset::updateBatch() { requireOpen(); }
+
+void Recordset::deleteCurrent()
+{
+    requireCurrent();
+    const int r = rowIndex();
+    data_->deleted[size_t(r)] = true;
+    view_.erase(view_.begin() + pos_);
+    // The cursor now stands on the row after the deleted one (EOF when it was the last).
+}
+
+void Recordset::moveFirst()
+{
+    requireOpen();
+    pos_ = 0;
+}
+
+void Recordset::moveLast()
+{
+    requireOpen();
+    pos_ = view_.empty() ? 0 : int(view_.size()) - 1;
+}
+
+void Recordset::moveNext()
+{
+    requireOpen();
+    if (eof())
+        fail(ErrorNumber::RecordsetNoCurrentRecord);
+    ++pos_;
+}
+
+void Recordset::movePrevious()
+{
+    requireOpen();
+    if (bof())
+        fail(ErrorNumber::RecordsetNoCurrentRecord);
+    --pos_;
+}
+
+bool Recordset::eof() const
+{
+    requireOpen();
+    return view_.empty() || pos_ >= int(view_.size());
+}
+
+bool Recordset::bof() const
+{
+    requireOpen();
+    return view_.empty() || pos_ < 0;
+}
+
+int Recordset::recordCount() const
+{
+    requireOpen();
+    return int(view_.size());
+}
+
+int Recordset::absolutePosition() const
+{
+    requireOpen();
+    if (view_.empty())
+        return RecordPosition::EOF_;
+    if (pos_ < 0)
+        return RecordPosition::BOF;
+    if (pos_ >= int(view_.size()))
+        return RecordPosition::EOF_;
+    return pos_ + 1;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    requireOpen();
+    if (position < 1 || position > int(view_.size()))
+        raiseError(ErrorNumber::InvalidProcedureCall, kSource);
+    pos_ = position - 1;
+}
+
+namespace {
+
+std::vector<Condition> parseCriteria(const QString& criteria, const Recordset& rs)
+{
+    std::vector<Condition> out;
+    static const QRegularExpression andSplit(QStringLiteral("\\s+AND\\s+"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression cond(
+        QStringLiteral(R"(^\s*\[?([^\[\]=<>]+?)\]?\s*(<>|<=|>=|=|<|>)\s*(.*?)\s*$)"));
+    for (const QString& part : criteria.split(andSplit)) {
+        const auto m = cond.match(part);
+        if (!m.hasMatch())
+            raiseError(ErrorNumber::InvalidProcedureCall, kSource,
+                       QStringLiteral("Criterio no válido: %1").arg(part));
+        Condition c;
+        c.field = rs.fieldIndex(m.captured(1));
+        if (c.field < 0)
+            raiseError(ErrorNumber::RecordsetItemNotFound, kSource);
+        c.op = m.captured(2);
+        QString v = m.captured(3);
+        if (v.size() >= 2 && ((v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\''))) ||
+                              (v.startsWith(QLatin1Char('#')) && v.endsWith(QLatin1Char('#')))))
+            v = v.mid(1, v.size() - 2);
+        if (v.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+            c.value = QVariant();
+        else
+            c.value = QVariant(v);
+        out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace
+
+void Recordset::rebuildView()
+{
+    view_.clear();
+    std::vector<Condition> conds;
+    if (!filter_.trimmed().isEmpty())
+        conds = parseCriteria(filter_, *this);
+    for (size_t r = 0; r < data_->rows.size(); ++r) {
+        if (data_->deleted[r])
+            continue;
+        bool ok = true;
+        for (const auto& c : conds)
+            if (!meets(c, data_->rows[r][size_t(c.field)])) {
+                ok = false;
+                break;
+            }
+        if (ok)
+            view_.push_back(int(r));
+    }
+    if (!sort_.trimmed().isEmpty()) {
+        struct Key {
+            int field;
+            bool desc;
+        };
+        std::vector<Key> keys;
+        for (const QString& part : sort_.split(QLatin1Char(','))) {
+            QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (words.isEmpty())
+                continue;
+            bool desc = false;
+            if (words.size() > 1) {
+                const QString dir = words.last();
+                if (dir.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0) {
+                    desc = true;
+                    words.removeLast();
+                } else if (dir.compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0) {
+                    words.removeLast();
+                }
+            }
+            QString name = words.join(QLatin1Char(' '));
+            name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+            const int f = fieldIndex(name);
+            if (f < 0)
+                raiseError(ErrorNumber::RecordsetItemNotFound, kSource);
+            keys.push_back({f, desc});
+        }
+        const auto& rows = data_->rows;
+        std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
+            for (const auto& k : keys) {
+                const int c = compareValues(rows[size_t(a)][size_t(k.field)],
+                                            rows[size_t(b)][size_t(k.field)]);
+                if (c != 0)
+                    return k.desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    pos_ = 0;
+}
+
+void Recordset::setFilter(const QString& criteria)
+{
+    requireOpen();
+    const QString old = filter_;
+    filter_ = criteria;
+    try {
+        rebuildView();
+    } catch (...) {
+        filter_ = old;
+        rebuildView();
+        throw;
+    }
+}
+
+QString Recordset::filter() const { return filter_; }
+
+void Recordset::setSort(const QString& criteria)
+{
+    requireOpen();
+    const QString old = sort_;
+    sort_ = criteria;
+    try {
+        rebuildView();
+    } catch (...) {
+        sort_ = old;
+        rebuildView();
+        throw;
+    }
+}
+
+QString Recordset::sort() const { return sort_; }
+
+bool Recordset::find(const QString& criteria, int skipRecords, bool forward)
+{
+    requireOpen();
+    const auto conds = parseCriteria(criteria, *this);
+    if (conds.size() != 1)
+        raiseError(ErrorNumber::InvalidProcedureCall, kSource,
+                   QStringLiteral("La búsqueda admite una sola condición"));
+    int p = pos_;
+    if (p < 0)
+        p = 0;
+    if (p >= int(view_.size()) && !forward)
+        p = int(view_.size()) - 1;
+    p += forward ? skipRecords : -skipRecords;
+    for (; p >= 0 && p < int(view_.size()); p += forward ? 1 : -1) {
+        const int r = view_[size_t(p)];
+        if (meets(conds[0], data_->rows[size_t(r)][size_t(conds[0].field)])) {
+            pos_ = p;
+            return true;
+        }
+    }
+    pos_ = forward ? int(view_.size()) : -1;
+    return false;
+}
+
+RecordsetPtr Recordset::clone() const
+{
+    requireOpen();
+    RecordsetPtr c(new Recordset());
+    c->data_ = data_;
+    c->open_ = true;
+    c->rebuildView();
+    return c;
+}
+
+RecordsetPtr Recordset::copy() const
+{
+    requireOpen();
+    RecordsetPtr c(new Recordset());
+    c->data_->fields = data_->fields;
+    for (size_t r = 0; r < data_->rows.size(); ++r) {
+        if (data_->deleted[r])
+            continue;
+        c->data_->rows.push_back(data_->rows[r]);
+        c->data_->deleted.push_back(false);
+    }
+    c->open_ = true;
+    c->filter_ = filter_;
+    c->sort_ = sort_;
+    c->rebuildView();
+    return c;
+}
+
+QVariantList Recordset::column(const QString& name) const
+{
+    requireOpen();
+    const int f = fieldIndex(name);
+    if (f < 0)
+        fail(ErrorNumber::RecordsetItemNotFound);
+    QVariantList out;
+    for (int r : view_)
+        out << data_->rows[size_t(r)][size_t(f)];
+    return out;
+}
