@@ -3,6 +3,7 @@
 
 #include "Decoders.h"
 #include "ReplyFrames.h"
+#include "Conversions.h"
 #include "RuntimeError.h"
 
 #include <gtest/gtest.h>
@@ -104,8 +105,9 @@ TEST_P(WordReadersTest, ReadBothByteOrdersAndTheSign)
     const QString t = QString::fromLatin1(c.texto);
     EXPECT_EQ(LeerWordLH(t, c.pos, c.n), c.lh) << c.texto;
     EXPECT_EQ(LeerWordLHSigno(t, c.pos, c.n), c.lhSigno) << c.texto;
-    if (c.n == 2)
+    if (c.n == 2) {
         EXPECT_EQ(LeerWordHL(t, c.pos, 2), c.hl) << c.texto;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
