@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "Conversions.h"
+#include "Dates.h"
 #include "RuntimeError.h"
 
 #include <QStringList>
@@ -413,6 +414,53 @@ RecordsetPtr ErrorProcesando(const QString& Paquet)
     rs->updateBatch();
     alPrimero(rs);
     return rs;
+}
+
+// --- Replies of the RTU's own commands ------------------------------------------------------
+
+namespace {
+constexpr int kPrimerDatoPropio = 6;
+
+QString dosDigitos(int valor)
+{
+    return QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+QString FechaYHoraDeRespuesta(const QString& respuesta)
+{
+    const int p = kPrimerDatoPropio;
+    const int anio = 2000 + LeerByte(respuesta, p);
+    const int mes = LeerByte(respuesta, p + 2);
+    const int dia = LeerByte(respuesta, p + 4);
+    const int hora = LeerByte(respuesta, p + 6);
+    const int minutos = LeerByte(respuesta, p + 8);
+    return rt::formatDateTime(rt::dateTimeFromParts(anio, mes, dia, hora, minutos, 0));
+}
+
+double RegistrosDeRespuesta(const QString& respuesta)
+{
+    return LeerWordHL(respuesta, kPrimerDatoPropio, 2);
+}
+
+QString VersionDeRespuesta(const QString& respuesta)
+{
+    const int p = kPrimerDatoPropio;
+    return rt::str(LeerWordLH(respuesta, p, 1)) + QLatin1Char('.')
+           + rt::str(LeerWordLH(respuesta, p + 2, 1)) + QLatin1Char('.')
+           + rt::str(LeerWordLH(respuesta, p + 4, 1));
+}
+
+QString DatosReloj(const QDateTime& cuando)
+{
+    const QDate d = cuando.date();
+    const QTime t = cuando.time();
+    if (!d.isValid() || d.year() < 2000 || d.year() > 2099)
+        raiseError(ErrorNumber::InvalidProcedureCall, QStringLiteral("Comunicador"),
+                   QStringLiteral("La fecha del PC está fuera del intervalo que admite la UTR "
+                                  "(años 2000 a 2099)"));
+    return dosDigitos(d.year() - 2000) + dosDigitos(d.month()) + dosDigitos(d.day())
+           + dosDigitos(t.hour()) + dosDigitos(t.minute());
 }
 
 // --- Record-set copies ---------------------------------------------------------------------

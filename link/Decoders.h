@@ -15,6 +15,7 @@
 
 #include "Recordset.h"
 
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -56,6 +57,18 @@ RecordsetPtr GuardarDatosHisto(const QString& Paq,
                                const std::function<void()>& porRegistro = {});
 // The one-row error record: Id, Descripcion, Error.
 RecordsetPtr ErrorProcesando(const QString& Paquet);
+
+// --- Replies of the RTU's own commands (no byte count: data byte k at 6 + 2k) ------------
+// The clock reply (year - 2000, month, day, hour, minute) as the user interface's date and
+// time text, with calendar carry; the date alone at exactly midnight.
+QString FechaYHoraDeRespuesta(const QString& respuesta);
+// The record count: two bytes, high first.
+double RegistrosDeRespuesta(const QString& respuesta);
+// The firmware version: the three bytes as numbers with their sign place, joined by ".".
+QString VersionDeRespuesta(const QString& respuesta);
+// The clock payload: two decimal digits each of year - 2000, month, day, hour and minute.
+// A year outside 2000-2099 does not fit: error 5 with a Spanish description.
+QString DatosReloj(const QDateTime& cuando);
 
 // --- Record-set copies ---------------------------------------------------------------------
 // A new record set with the fields of `origen` (name, type, defined size, attributes; the
