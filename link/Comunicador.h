@@ -135,6 +135,13 @@ public:
     // The clock and event pump behind every wait (the real ones by default); tests pass
     // virtual ones so that retries and long waits run in virtual time.
     void setTiming(const Clock* clock, EventPump* pump);
+    // The serial and socket controls of every exchange: the hidden window's own (over the
+    // real serial port and TCP socket) by default; tests pass scripted ones. Not owned: the
+    // caller keeps them alive while this object uses them. nullptr returns to the window's
+    // own control.
+    void setMedia(SerialControl* serial, SocketControl* socket);
+    // The hidden window, for tests that watch its events.
+    frmComm* ventana() const { return oF.get(); }
 
 private:
     // Creation and logging (Comunicador.cpp).
@@ -142,6 +149,16 @@ private:
     void RegistrarError(const RuntimeError& error, const QString& objectName,
                         const QString& procedureName);
     void oF_ReceivedString(const QString& stringreceived);
+    EventPump& pump() const;
+    void countUp(int32_t& counter);
+
+    // Framing helpers (Framing.cpp).
+    int16_t LargoRespuesta(const QString& reply);
+    QString CalcularLRC(const QString& hexText);
+
+    // Transfer (Transfer.cpp).
+    bool ConectarTCP(const QString& host, const QString& port, bool conectar);
+    QString leerRespuestaTCP(int16_t Control, double Esperar);
 
     int32_t PaquetesEnviados_ = 0;
     int32_t RespuestasValidas_ = 0;
@@ -162,6 +179,8 @@ private:
     EventPump* pump_ = nullptr;
 
     // Transfer state (Transfer.cpp).
+    bool enviando_ = false;          // a MandarAlCom call is waiting (a nested call is refused)
+    QString peticionFuncion_;        // function code (two hex digits) of the request in flight
 
     // Block-reader state (Readers.cpp).
     // The one reader behind the eight block readers; `lector` numbers its table row.

@@ -1,0 +1,146 @@
+#include "frmCommStats.h"
+
+#include "Comunicador.h"
+#include "HelpService.h"
+#include "MessageService.h"
+#include "modRTU.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+#include <QPushButton>
+
+frmCommStats::frmCommStats(QWidget* parent, Comunicador* comunicador)
+    : QDialog(parent), com_(comunicador ? *comunicador : oComunicador())
+{
+    setObjectName(QStringLiteral("frmCommStats"));
+    setWindowTitle(QStringLiteral("Estadísticas de comunicación"));
+    help::setHelpContext(this, ContextoAyuda);
+
+    auto etiqueta = [this](const char* nombre, const QString& texto) {
+        auto* l = new QLabel(texto, this);
+        l->setObjectName(QString::fromLatin1(nombre));
+        return l;
+    };
+    auto caja = [this](const char* nombre) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QString::fromLatin1(nombre));
+        t->setReadOnly(true);
+        t->setAlignment(Qt::AlignRight);
+        QPalette p = t->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Button));
+        t->setPalette(p);
+        return t;
+    };
+    Label1 = etiqueta("Label1", QStringLiteral("Nº de paquetes enviados:"));
+    Label2 = etiqueta("Label2", QStringLiteral("Nº de respuesta válidas:"));
+    Label3 = etiqueta("Label3", QStringLiteral("Nº de respuestas inválidas:"));
+    Label4 = etiqueta("Label4", QStringLiteral("Nº de paquetes sin respuesta:"));
+    txtPaquetesEnv = caja("txtPaquetesEnv");
+    txtRtaValidas = caja("txtRtaValidas");
+    txtRtaInvalidas = caja("txtRtaInvalidas");
+    txtSinRta = caja("txtSinRta");
+    lblRtaValidas = etiqueta("lblRtaValidas", QStringLiteral("%"));
+    lblRtasInvalidas = etiqueta("lblRtasInvalidas", QStringLiteral("%"));
+    lblSinRtas = etiqueta("lblSinRtas", QStringLiteral("%"));
+    cmdOK = new QPushButton(QStringLiteral("&Cerrar"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdResetCounter = new QPushButton(QStringLiteral("Resetear contadores"), this);
+    cmdResetCounter->setObjectName(QStringLiteral("cmdResetCounter"));
+    cmdResetCounter->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(txtPaquetesEnv, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(txtRtaValidas, 1, 1);
+    grid->addWidget(lblRtaValidas, 1, 2);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(txtRtaInvalidas, 2, 1);
+    grid->addWidget(lblRtasInvalidas, 2, 2);
+    grid->addWidget(Label4, 3, 0);
+    grid->addWidget(txtSinRta, 3, 1);
+    grid->addWidget(lblSinRtas, 3, 2);
+    grid->addWidget(cmdResetCounter, 4, 0);
+    grid->addWidget(cmdOK, 4, 1, 1, 2);
+    grid->setColumnMinimumWidth(2, 60);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdResetCounter, &QPushButton::clicked, this, [this] { cmdResetCounter_Click(); });
+    Form_Load();
+}
+
+QString frmCommStats::Porcentaje(int32_t cantidad, int32_t enviados)
+{
+    if (enviados <= 0)
+        return QStringLiteral("0 %");
+    // Tenths of a percent, exactly: cantidad * 1000 / enviados in 64 bits, the remainder
+    // deciding the rounding (halfway to the even tenth).
+    const int64_t num = int64_t(cantidad) * 1000;
+    int64_t decimas = num / enviados;
+    int64_t resto = num % enviados;
+    if (resto < 0) { // negative counts do not occur; keep the arithmetic sound anyway
+        resto += enviados;
+        --decimas;
+    }
+    if (2 * resto > enviados || (2 * resto == enviados && (decimas % 2) != 0))
+        ++decimas;
+    QString texto = QLocale().toString(double(decimas) / 10.0, 'f', 1);
+    const QString sep = QLocale().decimalPoint();
+    if (texto.endsWith(sep + QLatin1Char('0')))
+        texto.chop(sep.size() + 1);
+    return texto + QStringLiteral(" %");
+}
+
+void frmCommStats::Form_Load()
+{
+    modRTU::AplicarAyuda(this);
+    try {
+        MostrarContadores();
+    } catch (...) {
+        // The window opens with what was written so far.
+    }
+}
+
+void frmCommStats::MostrarContadores()
+{
+    const int32_t invalidas = com_.RespuestasInvalidas();
+    const int32_t validas = com_.RespuestasValidas();
+    const int32_t sinRespuesta = com_.PaquetesSinRespuesta();
+    const int32_t enviados = com_.PaquetesEnviados();
+    txtRtaInvalidas->setText(QString::number(invalidas));
+    txtRtaValidas->setText(QString::number(validas));
+    txtSinRta->setText(QString::number(sinRespuesta));
+    txtPaquetesEnv->setText(QString::number(enviados));
+    lblRtaValidas->setText(Porcentaje(validas, enviados));
+    lblRtasInvalidas->setText(Porcentaje(invalidas, enviados));
+    lblSinRtas->setText(Porcentaje(sinRespuesta, enviados));
+}
+
+void frmCommStats::cmdOK_Click()
+{
+    hide();
+}
+
+void frmCommStats::cmdResetCounter_Click()
+{
+    const MessageAnswer r = MessageService::current().show(
+        this,
+        QStringLiteral("Esta acción volverá a cero todos los contadores del\n"
+                       "puerto de comunicaciones.\n¿Desea continuar?"),
+        MessageButtons::YesNo, MessageIcon::Question, windowTitle());
+    if (r != MessageAnswer::Yes)
+        return;
+    try {
+        com_.ResetCommCounter();
+        MostrarContadores();
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, QStringLiteral("frmCommStats"),
+                               QStringLiteral("cmdResetCounter_Click"));
+        modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
+    }
+}

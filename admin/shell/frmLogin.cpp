@@ -1,0 +1,100 @@
+#include "frmLogin.h"
+
+#include "Clave.h"
+#include "HelpService.h"
+#include "MessageService.h"
+#include "modRTU.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Contraseña"));
+    help::setHelpContext(this, ContextoAyuda);
+
+    lblLabels_1 = new QLabel(QStringLiteral("&Ingrese su contraseña"), this);
+    lblLabels_1->setObjectName(QStringLiteral("lblLabels_1"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    lblLabels_1->setBuddy(txtPassword);
+    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
+    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
+    cmdAyuda->setAutoDefault(false);
+    cmdOK = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    help::setHelpContext(txtPassword, 126);
+    help::setHelpContext(cmdAyuda, 123);
+    help::setHelpContext(cmdOK, 124);
+    help::setHelpContext(cmdCancel, 125);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lblLabels_1, 0, 0, 1, 3);
+    grid->addWidget(txtPassword, 1, 0, 1, 3);
+    grid->addWidget(cmdAyuda, 2, 0);
+    grid->addWidget(cmdOK, 2, 1);
+    grid->addWidget(cmdCancel, 2, 2);
+    setTabOrder(txtPassword, cmdAyuda);
+    setTabOrder(cmdAyuda, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
+    Form_Load();
+}
+
+void frmLogin::Form_Load()
+{
+    modRTU::AplicarAyuda(this);
+    txtPassword->setFocus();
+}
+
+void frmLogin::cmdOK_Click()
+{
+    if (Clave::Coincide(Clave, txtPassword->text())) {
+        LoginSucceeded = true;
+        hide();
+        return;
+    }
+    ++intentosFallidos_;
+    if (intentosFallidos_ < 3) {
+        MessageService::current().show(this, QStringLiteral("Contraseña incorrecta, Intentelo nuevamente"),
+                                       MessageButtons::Ok, MessageIcon::Information, windowTitle());
+        txtPassword->setSelection(0, int(txtPassword->text().size()));
+        txtPassword->setFocus();
+        return;
+    }
+    MessageService::current().show(this,
+                                   QStringLiteral("Ha superado el número de intentos válido\n"
+                                                  "Contacte con el administrador para buscar su clave"),
+                                   MessageButtons::Ok, MessageIcon::Critical, windowTitle());
+    LoginSucceeded = false;
+    hide();
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    LoginSucceeded = false;
+    hide();
+}
+
+void frmLogin::cmdAyuda_Click()
+{
+    modRTU::MostrarAyuda(this, ContextoAyuda);
+}
+
+void frmLogin::reject()
+{
+    LoginSucceeded = false;
+    QDialog::reject();
+}

@@ -1,0 +1,338 @@
+// Modbus ASCII framing: the members of Comunicador and their pure forms.
+#include "Framing.h"
+
+#include "CodePage.h"
+#include "Comunicador.h"
+#include "Conversions.h"
+#include "RuntimeError.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kFuente = QStringLiteral("Telvia20");
+
+// Reads hexadecimal digits; false when the text is empty or holds anything else.
+bool leerHex(const QString& text, int64_t& value)
+{
+    if (text.isEmpty() || text.size() > 15)
+        return false;
+    int64_t v = 0;
+    for (QChar c : text) {
+        int d;
+        if (c >= u'0' && c <= u'9')
+            d = c.unicode() - u'0';
+        else if (c >= u'A' && c <= u'F')
+            d = c.unicode() - u'A' + 10;
+        else if (c >= u'a' && c <= u'f')
+            d = c.unicode() - u'a' + 10;
+        else
+            return false;
+        v = v * 16 + d;
+    }
+    value = v;
+    return true;
+}
+
+// Hexadecimal value of up to two or four digits at a 1-based position, 0 when unreadable.
+int64_t hexEn(const QString& text, int pos1, int len)
+{
+    int64_t v = 0;
+    if (pos1 < 1)
+        return 0;
+    return leerHex(text.mid(pos1 - 1, len), v) ? v : 0;
+}
+
+int32_t aLong(double value)
+{
+    return rt::toInt32(value);
+}
+
+} // namespace
+
+namespace framing {
+
+QString LongToHexStr(int32_t value, int32_t bytes)
+{
+    QString s = QString::number(uint32_t(value), 16).toUpper();
+    if (bytes > 0 && s.size() < 2 * bytes)
+        s = QString(2 * bytes - s.size(), u'0') + s;
+    return s;
+}
+
+QString LongToHexStr_LH(int32_t value, int32_t bytes)
+{
+    QString s = LongToHexStr(value, bytes);
+    if (s.size() % 2)
+        s.prepend(u'0'); // an odd digit count is completed to whole bytes
+    QString out;
+    out.reserve(s.size());
+    for (int i = s.size() - 2; i >= 0; i -= 2)
+        out += s.mid(i, 2);
+    return out;
+}
+
+QString LongToHexStr_LHNegativos(int32_t value, int32_t bytes)
+{
+    return LongToHexStr_LH(value < 0 ? value + 65536 : value, bytes);
+}
+
+QString StringToHexStr_LH(const QString& text, int32_t words)
+{
+    QString out;
+    int escritos = 0;
+    for (QChar c : text) {
+        out += LongToHexStr(cp1252::fromUnicode(c), 1);
+        ++escritos;
+    }
+    while (escritos < 2 * words) {
+        out += QStringLiteral("20");
+        ++escritos;
+    }
+    return out;
+}
+
+QString LongToHexChr(int32_t value, int32_t bytes)
+{
+    const QString s = LongToHexStr(value, bytes);
+    QString out;
+    for (int i = 0; i < s.size(); i += 2) {
+        int64_t v = 0;
+        if (!leerHex(s.mid(i, 2), v))
+            break;
+        out += cp1252::toUnicode(uint8_t(v));
+    }
+    return out;
+}
+
+QString CalcularLRC(const QString& hexText)
+{
+    int sum = 0;
+    for (int i = 0; i < hexText.size(); i += 2) {
+        int64_t v = 0;
+        if (!leerHex(hexText.mid(i, 2), v))
+            return QString();
+        sum = int((sum + v) % 256);
+    }
+    return LongToHexStr((256 - sum) % 256, 1);
+}
+
+int16_t LargoRespuesta(const QString& reply)
+{
+    int primero = -1;
+    int64_t funcion = 0;
+    for (int i = 0; i < reply.size(); ++i) {
+        if (reply.at(i) != u':')
+            continue;
+        if (primero < 0)
+            primero = i + 1;
+        funcion = hexEn(reply, i + 1 + 3, 2);
+    }
+    if (primero < 0)
+        return 0;
+    const int64_t b = hexEn(reply, primero + 5, 2);
+    switch (funcion) {
+    case 5:
+    case 6:
+    case 16:
+        return 17;
+    case 0x81:
+        return 19;
+    case 0x82:
+    case 0x84:
+        return 9;
+    case 0x83:
+        return 13;
+    case 0x85:
+        return int16_t(13 + 2 * b);
+    case 0x86:
+        return 15;
+    default:
+        return int16_t(11 + 2 * b);
+    }
+}
+
+QString VerificarPaqueteModbus(const QString& text, int16_t cant)
+{
+    // A frame holds at least ":" , the LRC and CR LF.
+    if (cant < 5)
+        return QString();
+    const int n = std::min<int>(text.size(), cant);
+    int inicio = -1; // 1-based
+    for (int p = 1; p <= n + 1 && p <= text.size(); ++p) {
+        if (text.at(p - 1) == u':') {
+            inicio = p;
+            break;
+        }
+    }
+    if (inicio < 0)
+        return QString();
+    const QString candidato = text.mid(inicio - 1, n + 1 - inicio + 1);
+    if (candidato.size() < cant)
+        return QString();
+    const QString lrc = CalcularLRC(candidato.mid(1, candidato.size() - 5));
+    if (lrc.isEmpty() || lrc != candidato.mid(cant - 4, 2))
+        return QString();
+    return candidato;
+}
+
+QString ArmarPaqueteModbus(int16_t func, int16_t equipo, double direccion, double puntos,
+                           const QString& paquet)
+{
+    QString s = QStringLiteral(":") + LongToHexStr(equipo, 1) + LongToHexStr(func, 1);
+    switch (func) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 0x85:
+        s += LongToHexStr(aLong(direccion), 2) + LongToHexStr(aLong(puntos), 2);
+        break;
+    case 16: {
+        const int l = paquet.size();
+        const int32_t bytes = aLong(rt::roundHalfEven(l / 2.0));
+        const int32_t registros = (l + 3) / 4;
+        s += LongToHexStr(aLong(direccion), 2) + LongToHexStr(registros, 2)
+             + LongToHexStr(bytes, 1) + paquet;
+        break;
+    }
+    case 0x82:
+        for (int i = 0; i < paquet.size(); i += 2) {
+            const QString par = paquet.mid(i, 2);
+            if (!rt::isNumeric(par))
+                raiseError(ErrorNumber::TypeMismatch, kFuente);
+            s += LongToHexStr(aLong(rt::toDouble(par)), 1);
+        }
+        break;
+    case 0x84:
+        s += LongToHexStr(aLong(puntos), 2);
+        break;
+    default:
+        break;
+    }
+    s += CalcularLRC(s.mid(1)) + QStringLiteral("\r\n");
+    return s;
+}
+
+int16_t DatosARecibir(const QString& request)
+{
+    const int64_t funcion = hexEn(request, 4, 2);
+    const int16_t p = int16_t(uint16_t(hexEn(request, 10, 4)));
+    double largo = 0;
+    switch (funcion) {
+    case 1:
+    case 2:
+        largo = 11 + 2 * std::ceil(p / 8.0);
+        break;
+    case 3:
+    case 4:
+        largo = 11 + 4.0 * p;
+        break;
+    case 5:
+    case 6:
+        largo = request.size();
+        break;
+    case 15:
+    case 16:
+        largo = 17;
+        break;
+    case 0x81:
+        largo = 19;
+        break;
+    case 0x82:
+    case 0x84:
+        largo = 9;
+        break;
+    case 0x83:
+        largo = 13;
+        break;
+    case 0x85:
+        largo = 13 + 32.0 * p;
+        break;
+    case 0x86:
+        largo = 15;
+        break;
+    default:
+        largo = 0;
+        break;
+    }
+    if (largo > 32767 || largo < -32768)
+        raiseError(ErrorNumber::Overflow, kFuente);
+    return int16_t(largo);
+}
+
+int funcionDeTrama(const QString& frame)
+{
+    const int p = frame.indexOf(u':');
+    if (p < 0)
+        return -1;
+    int64_t v = 0;
+    return leerHex(frame.mid(p + 3, 2), v) ? int(v) : -1;
+}
+
+} // namespace framing
+
+// --- Comunicador members -------------------------------------------------------------------
+
+QVariant Comunicador::ArmarPaqueteModbus(int16_t func, int16_t Equipo, double Direccion,
+                                         double Puntos, const QString& Paquet)
+{
+    try {
+        return framing::ArmarPaqueteModbus(func, Equipo, Direccion, Puntos, Paquet);
+    } catch (const RuntimeError& e) {
+        RegistrarError(e, QStringLiteral("Comunicador"), QStringLiteral("ArmarPaqueteModbus"));
+        raiseAgain(e);
+    }
+}
+
+int16_t Comunicador::DatosARecibir(const QString& Paq)
+{
+    try {
+        return framing::DatosARecibir(Paq);
+    } catch (const RuntimeError& e) {
+        RegistrarError(e, QStringLiteral("Comunicador"), QStringLiteral("DatosARecibir"));
+        raiseAgain(e);
+    }
+}
+
+QVariant Comunicador::VerificarPaqueteModbus(const QVariant& Paquete, int16_t Cant)
+{
+    return framing::VerificarPaqueteModbus(Paquete.toString(), Cant);
+}
+
+QString Comunicador::LongToHexStr(int32_t vlLong, int32_t vlBytes)
+{
+    return framing::LongToHexStr(vlLong, vlBytes);
+}
+
+QString Comunicador::LongToHexStr_LH(int32_t vlLong, int32_t vlBytes)
+{
+    return framing::LongToHexStr_LH(vlLong, vlBytes);
+}
+
+QString Comunicador::LongToHexStr_LHNegativos(int32_t vlLong, int32_t vlBytes)
+{
+    return framing::LongToHexStr_LHNegativos(vlLong, vlBytes);
+}
+
+QString Comunicador::StringToHexStr_LH(const QString& vlLong, int32_t vlBytes)
+{
+    return framing::StringToHexStr_LH(vlLong, vlBytes);
+}
+
+QString Comunicador::LongToHexChr(int32_t vlLong, int32_t vlBytes)
+{
+    return framing::LongToHexChr(vlLong, vlBytes);
+}
+
+int16_t Comunicador::LargoRespuesta(const QString& reply)
+{
+    return framing::LargoRespuesta(reply);
+}
+
+QString Comunicador::CalcularLRC(const QString& hexText)
+{
+    return framing::CalcularLRC(hexText);
+}

@@ -1,0 +1,257 @@
+#include "HelpService.h"
+
+#include "MessageService.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <QWhatsThis>
+#include <QWidget>
+
+namespace help {
+
+namespace {
+const char* const kProperty = "helpContextId";
+}
+
+void setHelpContext(QWidget* widget, int context)
+{
+    if (widget)
+        widget->setProperty(kProperty, context);
+}
+
+int helpContext(const QWidget* widget)
+{
+    return widget ? widget->property(kProperty).toInt() : 0;
+}
+
+std::vector<Topic> readTopics(const QString& path)
+{
+    std::vector<Topic> topics;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return topics;
+    const QString html = QString::fromUtf8(f.readAll());
+    static const QRegularExpression section(
+        QStringLiteral(R"re(<div class="tema" id="ctx(\d+)">(.*?)</div>)re"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression heading(QStringLiteral(R"re(<h2>(.*?)</h2>)re"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = section.globalMatch(html); it.hasNext();) {
+        auto m = it.next();
+        Topic t;
+        t.context = m.captured(1).toInt();
+        t.html = m.captured(2);
+        auto h = heading.match(t.html);
+        t.title = h.hasMatch() ? plainText(h.captured(1)) : QString::number(t.context);
+        topics.push_back(std::move(t));
+    }
+    return topics;
+}
+
+QString plainText(const QString& html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText().trimmed();
+}
+
+} // namespace help
+
+namespace {
+HelpService* installed = nullptr;
+}
+
+HelpService& HelpService::current()
+{
+    static HtmlHelpService real;
+    return installed ? *installed : real;
+}
+
+void HelpService::install(HelpService* service)
+{
+    installed = service;
+}
+
+void HelpService::enterWhatsThisMode()
+{
+    QWhatsThis::enterWhatsThisMode();
+}
+
+void HelpService::applyHelpFile(QWidget* window)
+{
+    if (!window)
+        return;
+    const auto topics = help::readTopics(helpFile_);
+    QMap<int, QString> byContext;
+    for (const auto& t : topics)
+        byContext.insert(t.context, t.html);
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : widgets) {
+        const int ctx = help::helpContext(w);
+        if (ctx > 0 && byContext.contains(ctx))
+            w->setWhatsThis(byContext.value(ctx));
+    }
+}
+
+HtmlHelpService::~HtmlHelpService()
+{
+    delete window_;
+}
+
+bool HtmlHelpService::load(QWidget* owner)
+{
+    auto topics = help::readTopics(helpFile_);
+    if (topics.empty()) {
+        MessageService::current().show(
+            owner,
+            QStringLiteral("No se puede mostrar la ayuda: el archivo de ayuda no existe o "
+                           "está dañado.\n%1")
+                .arg(helpFile_),
+            MessageButtons::Ok, MessageIcon::Exclamation);
+        return false;
+    }
+    if (!window_) {
+        window_ = new QDialog(nullptr, Qt::Window);
+        window_->setObjectName(QStringLiteral("frmAyuda"));
+        window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        window_->resize(760, 520);
+        auto* layout = new QVBoxLayout(window_);
+        auto* searchRow = new QHBoxLayout;
+        auto* label = new QLabel(QStringLiteral("&Buscar:"), window_);
+        search_ = new QLineEdit(window_);
+        search_->setObjectName(QStringLiteral("txtBuscar"));
+        label->setBuddy(search_);
+        searchRow->addWidget(label);
+        searchRow->addWidget(search_);
+        layout->addLayout(searchRow);
+        auto* split = new QSplitter(window_);
+        list_ = new QListWidget(split);
+        list_->setObjectName(QStringLiteral("lstTemas"));
+        text_ = new QTextBrowser(split);
+        text_->setObjectName(QStringLiteral("txtAyuda"));
+        split->setStretchFactor(1, 3);
+        layout->addWidget(split);
+        QObject::connect(search_, &QLineEdit::textChanged, window_,
+                         [this](const QString& k) { filter(k); });
+        QObject::connect(list_, &QListWidget::currentRowChanged, window_, [this](int row) {
+            if (row >= 0 && list_->item(row))
+                showTopic(list_->item(row)->data(Qt::UserRole).toInt());
+        });
+    }
+    window_->setWindowTitle(QStringLiteral("Ayuda de %1").arg(QGuiApplication::applicationDisplayName()));
+    if (loadedFile_ != helpFile_ || topics.size() != topics_.size()) {
+        topics_ = std::move(topics);
+        loadedFile_ = helpFile_;
+    }
+    filter(search_->text());
+    return true;
+}
+
+void HtmlHelpService::filter(const QString& keyword)
+{
+    QSignalBlocker block(list_);
+    list_->clear();
+    for (size_t i = 0; i < topics_.size(); ++i) {
+        const auto& t = topics_[i];
+        if (!keyword.isEmpty() && !t.title.contains(keyword, Qt::CaseInsensitive)
+            && !help::plainText(t.html).contains(keyword, Qt::CaseInsensitive))
+            continue;
+        auto* item = new QListWidgetItem(t.title, list_);
+        item->setData(Qt::UserRole, int(i));
+    }
+}
+
+void HtmlHelpService::showTopic(int index)
+{
+    if (index < 0 || size_t(index) >= topics_.size())
+        return;
+    text_->setHtml(topics_[size_t(index)].html);
+    for (int row = 0; row < list_->count(); ++row)
+        if (list_->item(row)->data(Qt::UserRole).toInt() == index) {
+            QSignalBlocker block(list_);
+            list_->setCurrentRow(row);
+        }
+}
+
+bool HtmlHelpService::showContext(QWidget* owner, int context)
+{
+    if (!load(owner))
+        return false;
+    for (size_t i = 0; i < topics_.size(); ++i)
+        if (topics_[i].context == context) {
+            search_->clear();
+            showTopic(int(i));
+            window_->show();
+            window_->raise();
+            window_->activateWindow();
+            return true;
+        }
+    MessageService::current().show(
+        owner, QStringLiteral("El tema de ayuda %1 no existe en el archivo de ayuda.").arg(context),
+        MessageButtons::Ok, MessageIcon::Exclamation);
+    return false;
+}
+
+bool HtmlHelpService::showContents(QWidget* owner)
+{
+    if (!load(owner))
+        return false;
+    search_->clear();
+    showTopic(0);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    return true;
+}
+
+bool HtmlHelpService::showSearch(QWidget* owner, const QString& keyword)
+{
+    if (!load(owner))
+        return false;
+    search_->setText(keyword);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    search_->setFocus();
+    return true;
+}
+
+RecordingHelpService::~RecordingHelpService()
+{
+    if (&HelpService::current() == this)
+        install(nullptr);
+}
+
+bool RecordingHelpService::showContext(QWidget*, int context)
+{
+    calls_.push_back({QStringLiteral("contexto"), context, helpFile_});
+    return true;
+}
+
+bool RecordingHelpService::showContents(QWidget*)
+{
+    calls_.push_back({QStringLiteral("contenido"), 0, helpFile_});
+    return true;
+}
+
+bool RecordingHelpService::showSearch(QWidget*, const QString& keyword)
+{
+    calls_.push_back({QStringLiteral("buscar"), 0, helpFile_});
+    return true;
+}
+
+void RecordingHelpService::enterWhatsThisMode()
+{
+    calls_.push_back({QStringLiteral("queEsEsto"), 0, helpFile_});
+}

@@ -1,0 +1,164 @@
+// The library object: counters, error log, event log, creation and the process instance.
+#include "Comunicador.h"
+#include "EventPump.h"
+#include "core_fakes.h"
+#include "frmComm.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString leer(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST(Comunicador, NewObjectCountsNothingAndResetZeroes)
+{
+    Comunicador com;
+    EXPECT_EQ(com.PaquetesEnviados(), 0);
+    EXPECT_EQ(com.RespuestasValidas(), 0);
+    EXPECT_EQ(com.RespuestasInvalidas(), 0);
+    EXPECT_EQ(com.PaquetesSinRespuesta(), 0);
+    EXPECT_FALSE(com.EstadoPuerto());
+    EXPECT_EQ(com.ConfiguracionDelPuerto().toString(), QStringLiteral("9600,n,8,1"));
+    ASSERT_NE(com.ventana(), nullptr);
+    EXPECT_EQ(com.ventana()->StartASCII(), QStringLiteral(":"));
+    EXPECT_EQ(com.ventana()->EndASCII(), QStringLiteral("\r\n"));
+
+    // Counting, then resetting.
+    ManualClock clock;
+    VirtualEventPump pump(clock);
+    FakeSerial serie;
+    FakeSocket socket;
+    com.setTiming(&clock, &pump);
+    com.setMedia(&serie, &socket);
+    com.MandarAlCom(QStringLiteral(":010303E8000809\r\n"), 43, 1, 2);
+    EXPECT_EQ(com.PaquetesEnviados(), 3);
+    EXPECT_EQ(com.PaquetesSinRespuesta(), 3);
+    com.ResetCommCounter();
+    EXPECT_EQ(com.PaquetesEnviados(), 0);
+    EXPECT_EQ(com.PaquetesSinRespuesta(), 0);
+    com.setMedia(nullptr, nullptr);
+}
+
+TEST(Comunicador, ErrorLogAppendsOneRecordPerErrorInOrder)
+{
+    QTemporaryDir dir;
+    Comunicador com;
+    com.setLogFolder(dir.path());
+    EXPECT_EQ(com.ArchivoErrores(), QDir(dir.path()).filePath(QStringLiteral("Telvia20.err")));
+    EXPECT_EQ(com.ArchivoBitacora(), QDir(dir.path()).filePath(QStringLiteral("Telvia20.log")));
+    QFile previo(com.ArchivoErrores());
+    ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+    previo.write("previo\r\n");
+    previo.close();
+
+    const QDateTime antes = QDateTime::currentDateTime();
+    EXPECT_THROW(com.ArmarPaqueteModbus(130, 1, 0, 0, QStringLiteral("xx")), RuntimeError);
+    EXPECT_THROW(com.ConfigurarPort(QStringLiteral("9600,n,8,1"), QStringLiteral("uno")), RuntimeError);
+    const QStringList lineas = leer(com.ArchivoErrores()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lineas.size(), 4); // the old line, two records, the empty rest
+    EXPECT_EQ(lineas[0], QStringLiteral("previo"));
+    EXPECT_TRUE(lineas[1].startsWith(QStringLiteral("13,\"Telvia20\",\"")));
+    EXPECT_TRUE(lineas[1].endsWith(QStringLiteral(",\"Comunicador\",\"ArmarPaqueteModbus\"")));
+    EXPECT_TRUE(lineas[2].endsWith(QStringLiteral(",\"Comunicador\",\"ConfigurarPort\"")));
+    // The date field: #yyyy-mm-dd hh:mm:ss#
+    const int p = lineas[1].indexOf(u'#');
+    ASSERT_GT(p, 0);
+    const QDateTime cuando = QDateTime::fromString(lineas[1].mid(p + 1, 19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(cuando.isValid()) << lineas[1].toStdString();
+    EXPECT_LE(qAbs(cuando.secsTo(antes)), 5);
+}
+
+TEST(Comunicador, UnwritableErrorLogDoesNotReplaceTheError)
+{
+    Comunicador com;
+    com.setLogFolder(QStringLiteral("/proc/sin-permiso/nada"));
+    try {
+        com.ArmarPaqueteModbus(130, 1, 0, 0, QStringLiteral("xx"));
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), ErrorNumber::TypeMismatch);
+    }
+}
+
+TEST(Comunicador, BitacoraAppendsLinesAndIgnoresFailures)
+{
+    QTemporaryDir dir;
+    Comunicador com;
+    com.setLogFolder(dir.path());
+    QString linea = QStringLiteral("14/12/2026 10:00:00 Leyendo configuración General");
+    com.Bitacora(linea);
+    QString vacia;
+    com.Bitacora(vacia);
+    QString modem = QStringLiteral("Modem mando OK");
+    com.Bitacora(modem);
+    EXPECT_EQ(linea, QStringLiteral("14/12/2026 10:00:00 Leyendo configuración General"));
+    EXPECT_EQ(leer(com.ArchivoBitacora()),
+              QStringLiteral("14/12/2026 10:00:00 Leyendo configuración General\r\n\r\nModem mando OK\r\n"));
+
+    com.setLogFolder(QStringLiteral("/proc/sin-permiso/nada"));
+    EXPECT_NO_THROW(com.Bitacora(linea));
+}
+
+TEST(Comunicador, DefaultLogFolderIsWritable)
+{
+    Comunicador com;
+    const QString carpeta = QFileInfo(com.ArchivoErrores()).absolutePath();
+    EXPECT_TRUE(QFileInfo(carpeta).isWritable()) << carpeta.toStdString();
+    EXPECT_EQ(QFileInfo(com.ArchivoBitacora()).fileName(), QStringLiteral("Telvia20.log"));
+}
+
+TEST(Comunicador, PreparingAgainKeepsTheSameWindow)
+{
+    ManualClock clock;
+    VirtualEventPump pump(clock);
+    FakeSerial serie;
+    FakeSocket socket;
+    Comunicador com;
+    com.setTiming(&clock, &pump);
+    frmComm* ventana = com.ventana();
+    com.setMedia(&serie, &socket);
+    com.ConfigurarPort(QStringLiteral("9600,n,8,1"), QStringLiteral("1")); // prepares again
+    EXPECT_EQ(com.ventana(), ventana);
+    // Frames of the window reach the object.
+    serie.onOutput = [&](const QString&) {
+        pump.scheduleIn(5, [&] { serie.feed(QStringLiteral(":010303E8000809\r\n")); });
+    };
+    EXPECT_EQ(com.MandarAlCom(QStringLiteral(":010303E8000809\r\n"), 17, 1).toString(),
+              QStringLiteral(":010303E8000809\r\n"));
+    com.setMedia(nullptr, nullptr);
+}
+
+TEST(Comunicador, TerminationClosesBothMedia)
+{
+    FakeSerial serie;
+    FakeSocket socket;
+    {
+        Comunicador com;
+        com.setMedia(&serie, &socket);
+        serie.open = true;
+        socket.st = SocketControl::Connected;
+    }
+    EXPECT_FALSE(serie.open);
+    EXPECT_EQ(socket.st, SocketControl::Closed);
+}
+
+TEST(Comunicador, ProcessInstanceLivesUntilReleased)
+{
+    Comunicador& a = oComunicador();
+    Comunicador& b = oComunicador();
+    EXPECT_EQ(&a, &b);
+    releaseComunicador();
+    Comunicador& c = oComunicador();
+    EXPECT_EQ(c.PaquetesEnviados(), 0);
+    releaseComunicador();
+}
+
+} // namespace

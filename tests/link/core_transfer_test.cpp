@@ -1,0 +1,475 @@
+// The request engine in virtual time: attempts, waits, counters, medium selection.
+#include "Comunicador.h"
+#include "EventPump.h"
+#include "Framing.h"
+#include "core_fakes.h"
+#include "frmComm.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSett = QStringLiteral("9600,n,8,1");
+
+QString trama(const QString& cuerpo)
+{
+    return QStringLiteral(":") + cuerpo + framing::CalcularLRC(cuerpo) + QStringLiteral("\r\n");
+}
+
+// The request of the general configuration and a valid reply to it.
+const QString kPeticion = framing::ArmarPaqueteModbus(3, 1, 1000, 8);
+const QString kRespuesta = trama(QStringLiteral("010310") + QStringLiteral("0102030405060708090A0B0C0D0E0F10"));
+
+struct Contadores {
+    int enviados, validas, invalidas, sinRespuesta;
+    bool operator==(const Contadores&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Contadores& c)
+{
+    return os << "{" << c.enviados << "," << c.validas << "," << c.invalidas << ","
+              << c.sinRespuesta << "}";
+}
+
+struct Transfer : ::testing::Test {
+    ManualClock clock;
+    VirtualEventPump pump{clock};
+    FakeSerial serie;
+    FakeSocket socket;
+    QTemporaryDir dir;
+    Comunicador com;
+
+    void SetUp() override
+    {
+        com.setLogFolder(dir.path());
+        com.setTiming(&clock, &pump);
+        com.setMedia(&serie, &socket);
+    }
+    void TearDown() override { com.setMedia(nullptr, nullptr); }
+
+    Contadores contadores() const
+    {
+        return {com.PaquetesEnviados(), com.RespuestasValidas(), com.RespuestasInvalidas(),
+                com.PaquetesSinRespuesta()};
+    }
+
+    // The serial RTU answers the n-th request with respuestas[n] after `demora` ms (an
+    // empty answer: silence).
+    void rtuSerie(QStringList respuestas, qint64 demora = 50)
+    {
+        serie.onOutput = [this, respuestas, demora](const QString&) {
+            const int n = int(serie.written.size()) - 1;
+            const QString r = n < respuestas.size() ? respuestas[n] : respuestas.value(respuestas.size() - 1);
+            if (!r.isEmpty())
+                pump.scheduleIn(demora, [this, r] { serie.feed(r); });
+        };
+    }
+    void rtuSocket(QStringList respuestas, qint64 demora = 50)
+    {
+        socket.onSend = [this, respuestas, demora](const QString&) {
+            const int n = int(socket.sent.size()) - 1;
+            const QString r = n < respuestas.size() ? respuestas[n] : respuestas.value(respuestas.size() - 1);
+            if (!r.isEmpty())
+                pump.scheduleIn(demora, [this, r] { socket.feed(r.toLatin1()); });
+        };
+    }
+    QString errores() const
+    {
+        QFile f(com.ArchivoErrores());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+TEST_F(Transfer, SilentRtuMakesVecesPlusOneAttemptsOfExactLength)
+{
+    com.ConfigurarPort(kSett, QStringLiteral("3"));
+    const qint64 inicio = clock.nowMs();
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1.5, 3).toString(), QString());
+    EXPECT_EQ(contadores(), (Contadores{4, 0, 0, 4}));
+    EXPECT_EQ(serie.written.size(), 4);
+    EXPECT_EQ(clock.nowMs() - inicio, 4 * (1500 + 100));
+}
+
+struct Resultado {
+    const char* nombre;
+    QStringList respuestas; // per attempt
+    int veces;
+    Contadores esperados;
+    int respuestaDevuelta; // index into respuestas, -1: empty result
+};
+
+QString conNulo(const QString& t)
+{
+    return t + QChar(0);
+}
+
+TEST_F(Transfer, OutcomesAndCountersOnSerial)
+{
+    const QString malLrc = kRespuesta.left(kRespuesta.size() - 4) + QStringLiteral("00\r\n");
+    const QString otraFuncion = trama(QStringLiteral("010410") + QString(32, u'1'));
+    const QString excepcion = trama(QStringLiteral("018302"));
+    const QString corta = QStringLiteral(":010310\r\n"); // says 16 bytes, holds none
+    const Resultado casos[] = {
+        {"valid at once", {kRespuesta}, 3, {1, 1, 0, 0}, 0},
+        {"valid after a silent attempt", {QString(), kRespuesta}, 3, {2, 1, 0, 1}, 1},
+        {"valid after a bad LRC", {malLrc, kRespuesta}, 3, {2, 1, 1, 0}, 1},
+        {"bad LRC every time", {malLrc}, 3, {4, 0, 4, 0}, -1},
+        {"modem answer is invalid", {QStringLiteral("OK\r\n"), kRespuesta}, 3, {2, 1, 1, 0}, 1},
+        {"wrong function is invalid", {otraFuncion, kRespuesta}, 3, {2, 1, 1, 0}, 1},
+        // An exception reply to function 3 reads as the RTU's function 0x83 (13 characters)
+        // and is shorter than that: it counts in nothing and the request is sent again.
+        {"exception reply is short", {excepcion, kRespuesta}, 3, {2, 1, 0, 0}, 1},
+        {"short reply counts in nothing", {corta, kRespuesta}, 3, {2, 1, 0, 0}, 1},
+        {"noise before the colon", {QStringLiteral("\x01\x02zz") + kRespuesta}, 3, {1, 1, 0, 0}, -2},
+        {"no retries", {QString()}, 0, {1, 0, 0, 1}, -1},
+        {"negative retries send nothing", {kRespuesta}, -1, {0, 0, 0, 0}, -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        com.ResetCommCounter();
+        serie.written.clear();
+        rtuSerie(c.respuestas);
+        com.ConfigurarPort(kSett, QStringLiteral("1"));
+        const QString r = com.MandarAlCom(kPeticion, 43, 1, int16_t(c.veces)).toString();
+        EXPECT_EQ(contadores(), c.esperados);
+        if (c.respuestaDevuelta == -2)
+            EXPECT_EQ(r, kRespuesta);
+        else
+            EXPECT_EQ(r, c.respuestaDevuelta < 0 ? QString() : c.respuestas[c.respuestaDevuelta]);
+        pump.waitFor(2000); // nothing of this case is left for the next
+    }
+}
+
+TEST_F(Transfer, TrailingNulIsDropped)
+{
+    com.ConfigurarPort(kSett, QStringLiteral("1"));
+    serie.onOutput = [this](const QString&) {
+        pump.scheduleIn(10, [this] { emit com.ventana()->ReceivedString(conNulo(kRespuesta)); });
+    };
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1).toString(), kRespuesta);
+}
+
+TEST_F(Transfer, AllZeroBlockIsAskedAgainThreeTimes)
+{
+    const QString ceros = trama(QStringLiteral("010310") + QString(32, u'0'));
+    com.ConfigurarPort(kSett, QStringLiteral("1"));
+    rtuSerie({ceros});
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1, 3, true).toString(), ceros);
+    EXPECT_EQ(contadores(), (Contadores{4, 1, 0, 0}));
+    // Without the flag the first one is taken.
+    com.ResetCommCounter();
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1, 3, false).toString(), ceros);
+    EXPECT_EQ(contadores(), (Contadores{1, 1, 0, 0}));
+    // A real block after a zero one ends it.
+    com.ResetCommCounter();
+    serie.written.clear();
+    rtuSerie({ceros, kRespuesta});
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1, 3, true).toString(), kRespuesta);
+    EXPECT_EQ(contadores(), (Contadores{2, 1, 0, 0}));
+}
+
+TEST_F(Transfer, ZeroBlockStaysTheResultWhenLaterAttemptsFail)
+{
+    const QString ceros = trama(QStringLiteral("010310") + QString(32, u'0'));
+    com.ConfigurarPort(kSett, QStringLiteral("1"));
+    rtuSerie({ceros, QString(), QString(), QString(), QString()});
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1, 3, true).toString(), ceros);
+    EXPECT_EQ(contadores(), (Contadores{5, 0, 0, 4}));
+}
+
+TEST_F(Transfer, LateReplyIsNotTakenForTheNextRequest)
+{
+    com.ConfigurarPort(kSett, QStringLiteral("1"));
+    rtuSerie({kRespuesta}, 1050); // after the deadline, during the pause
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1, 0).toString(), QString());
+    const QString peticion2 = framing::ArmarPaqueteModbus(4, 1, 0, 8);
+    const QString respuesta2 = trama(QStringLiteral("010410") + QString(32, u'7'));
+    serie.written.clear();
+    rtuSerie({respuesta2});
+    EXPECT_EQ(com.MandarAlCom(peticion2, 43, 1, 0).toString(), respuesta2);
+    EXPECT_EQ(contadores(), (Contadores{2, 1, 0, 1}));
+}
+
+TEST_F(Transfer, NestedCallIsRefused)
+{
+    com.ConfigurarPort(kSett, QStringLiteral("1"));
+    QString anidado = QStringLiteral("sin llamar");
+    Contadores durante{};
+    serie.onOutput = [&](const QString&) {
+        pump.scheduleIn(20, [&] {
+            anidado = com.MandarAlCom(kPeticion, 43, 1).toString();
+            durante = contadores();
+        });
+        pump.scheduleIn(40, [this] { serie.feed(kRespuesta); });
+    };
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1).toString(), kRespuesta);
+    EXPECT_EQ(anidado, QString());
+    EXPECT_EQ(durante, (Contadores{1, 0, 0, 0}));
+    EXPECT_EQ(serie.written.size(), 1);
+    // Once the call has returned a new one runs.
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1).toString(), kRespuesta);
+}
+
+TEST_F(Transfer, ClosedPortIsOpenedAndItsErrorsAreLoggedAndRaised)
+{
+    serie.open = false;
+    rtuSerie({kRespuesta});
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1).toString(), kRespuesta);
+    EXPECT_EQ(serie.opens, 1);
+
+    serie.open = false;
+    serie.openError = ErrorNumber::PortInUse;
+    try {
+        com.MandarAlCom(kPeticion, 43, 1);
+        FAIL() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), ErrorNumber::PortInUse);
+        EXPECT_EQ(e.source(), QStringLiteral("FakeSerial"));
+        EXPECT_EQ(e.description(), QStringLiteral("puerto"));
+    }
+    EXPECT_TRUE(errores().contains(QStringLiteral("8005,\"FakeSerial\",\"puerto\"")));
+    EXPECT_TRUE(errores().contains(QStringLiteral("\"Comunicador\",\"MandarAlCom\"\r\n")));
+    // The refused call does not stay "in progress".
+    serie.openError = 0;
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1).toString(), kRespuesta);
+}
+
+struct Seleccion {
+    const char* sett;
+    const char* puerto;
+    bool tcp;
+    int com;            // serial: port number
+    const char* host;   // TCP: host
+};
+
+TEST_F(Transfer, ConfigurarPortSelectsTheMedium)
+{
+    const Seleccion casos[] = {
+        {"9600,n,8,1", "3", false, 3, ""},
+        {"127.0.0.1,n,8,1", "1000", true, 0, "127.0.0.1"},
+        {"localhost,n,8,1", "0", true, 0, "localhost"},
+        {"19200,n,8,1", "10", false, 10, ""},
+        {"127.0.0.1", "11", true, 0, "127.0.0.1"},
+        {"1200,n,8,1", " 1 ", false, 1, ""},
+        {"127.0.0.1,n,8,1,n,8,1", "502", true, 0, "127.0.0.1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.sett) + " / " + c.puerto);
+        EXPECT_TRUE(com.ConfigurarPort(QString::fromLatin1(c.sett), QString::fromLatin1(c.puerto)));
+        if (c.tcp) {
+            EXPECT_FALSE(serie.open);
+            EXPECT_FALSE(com.EstadoPuerto()); // nothing connected before a send
+            socket.connects = 0;
+            com.MandarAlCom(kPeticion, 43, 0.1, 0);
+            if (QString::fromLatin1(c.puerto).toInt() >= 11) {
+                EXPECT_EQ(socket.host, QString::fromLatin1(c.host));
+                EXPECT_EQ(socket.port, QString::fromLatin1(c.puerto).toInt());
+                EXPECT_TRUE(com.EstadoPuerto());
+            } else {
+                EXPECT_EQ(socket.connects, 0); // no TCP port below 11
+            }
+        } else {
+            EXPECT_TRUE(serie.open);
+            EXPECT_EQ(serie.port, c.com);
+            EXPECT_EQ(serie.sett, QString::fromLatin1(c.sett));
+            EXPECT_EQ(socket.st, SocketControl::Closed);
+            EXPECT_TRUE(com.EstadoPuerto());
+            EXPECT_EQ(com.ConfiguracionDelPuerto().toString(), QString::fromLatin1(c.sett));
+        }
+    }
+}
+
+TEST_F(Transfer, ConfigurarPortReopensOnlyOnChange)
+{
+    com.ConfigurarPort(kSett, QStringLiteral("3"));
+    com.ConfigurarPort(kSett, QStringLiteral("3"));
+    EXPECT_EQ(serie.opens, 1);
+    EXPECT_EQ(serie.closes, 0);
+    com.ConfigurarPort(QStringLiteral("19200,n,8,1"), QStringLiteral("3"));
+    EXPECT_EQ(serie.opens, 2);
+    EXPECT_EQ(serie.closes, 1);
+    com.ConfigurarPort(QStringLiteral("19200,n,8,1"), QStringLiteral("4"));
+    EXPECT_EQ(serie.opens, 3);
+    EXPECT_EQ(serie.port, 4);
+    EXPECT_EQ(serie.sett, QStringLiteral("19200,n,8,1"));
+}
+
+TEST_F(Transfer, ConfigurarPortErrorsAreLoggedAndRaised)
+{
+    const struct {
+        const char* puerto;
+        int openError;
+        int numero;
+    } casos[] = {{"abc", 0, ErrorNumber::TypeMismatch}, {"2", ErrorNumber::PortInUse, 8005},
+                 {"2", ErrorNumber::PortInvalid, 8002}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.puerto);
+        serie.openError = c.openError;
+        try {
+            com.ConfigurarPort(kSett, QString::fromLatin1(c.puerto));
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.numero);
+        }
+        EXPECT_TRUE(errores().contains(QStringLiteral("%1,").arg(c.numero)));
+    }
+    EXPECT_EQ(errores().count(QStringLiteral("\"Comunicador\",\"ConfigurarPort\"")), 3);
+}
+
+TEST_F(Transfer, HostOrPortChangeClosesTheSocket)
+{
+    rtuSocket({kRespuesta});
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
+    com.MandarAlCom(kPeticion, 43, 1);
+    EXPECT_EQ(socket.st, SocketControl::Connected);
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
+    EXPECT_EQ(socket.st, SocketControl::Connected); // same link: kept
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1001"));
+    EXPECT_EQ(socket.st, SocketControl::Closed);
+    com.MandarAlCom(kPeticion, 43, 1);
+    EXPECT_EQ(socket.port, 1001);
+    com.ConfigurarPort(QStringLiteral("localhost,n,8,1"), QStringLiteral("1001"));
+    EXPECT_EQ(socket.st, SocketControl::Closed);
+    com.MandarAlCom(kPeticion, 43, 1);
+    EXPECT_EQ(socket.host, QStringLiteral("localhost"));
+    // Choosing the serial medium closes the socket too.
+    com.ConfigurarPort(kSett, QStringLiteral("1"));
+    EXPECT_EQ(socket.st, SocketControl::Closed);
+}
+
+TEST_F(Transfer, TcpWaitEndsWithTheCompleteFrame)
+{
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
+    rtuSocket({kRespuesta}, 30);
+    com.MandarAlCom(kPeticion, 43, 1); // connects
+    com.ResetCommCounter();
+    const qint64 inicio = clock.nowMs();
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 3).toString(), kRespuesta);
+    EXPECT_EQ(clock.nowMs() - inicio, 30);
+    EXPECT_EQ(contadores(), (Contadores{1, 1, 0, 0}));
+}
+
+TEST_F(Transfer, TcpSplitReplyIsAssembled)
+{
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
+    socket.onSend = [this](const QString&) {
+        pump.scheduleIn(20, [this] { socket.feed(kRespuesta.left(10).toLatin1()); });
+        pump.scheduleIn(400, [this] { socket.feed(kRespuesta.mid(10, 20).toLatin1()); });
+        pump.scheduleIn(700, [this] { socket.feed(kRespuesta.mid(30).toLatin1()); });
+    };
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1).toString(), kRespuesta);
+    EXPECT_EQ(contadores(), (Contadores{1, 1, 0, 0}));
+}
+
+TEST_F(Transfer, TcpShortReplyWaitsForTheDeadlineAndIsChecked)
+{
+    // A reply shorter than the expected length (but whole by its own header) is taken at
+    // the deadline.
+    const QString excepcion = trama(QStringLiteral("010302ABCD"));
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
+    rtuSocket({excepcion}, 10);
+    com.MandarAlCom(kPeticion, 43, 1);
+    com.ResetCommCounter();
+    const qint64 inicio = clock.nowMs();
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 2).toString(), excepcion);
+    EXPECT_EQ(clock.nowMs() - inicio, 2000);
+}
+
+TEST_F(Transfer, TcpNoiseBeforeTheColonIsDropped)
+{
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
+    rtuSocket({QStringLiteral("#~\xFE") + kRespuesta});
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1).toString(), kRespuesta);
+    EXPECT_EQ(contadores(), (Contadores{1, 1, 0, 0}));
+}
+
+TEST_F(Transfer, TcpLateBytesAreDroppedBeforeTheNextSend)
+{
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
+    rtuSocket({kRespuesta});
+    com.MandarAlCom(kPeticion, 43, 1);
+    const QString viejo = trama(QStringLiteral("010310") + QString(32, u'9'));
+    socket.feed(viejo.toLatin1()); // arrives between two exchanges
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1).toString(), kRespuesta);
+}
+
+TEST_F(Transfer, TcpWithoutConnectionCountsEveryAttemptAsMissing)
+{
+    socket.refuse = true;
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1, 3).toString(), QString());
+    EXPECT_EQ(contadores(), (Contadores{4, 0, 0, 4}));
+    EXPECT_TRUE(socket.sent.isEmpty());
+    EXPECT_EQ(socket.connects, 4);
+}
+
+TEST_F(Transfer, TcpPortsOutsideTheRangeAreNeverConnected)
+{
+    for (const char* p : {"0", "65536", "100000", "1.5e3x"}) {
+        SCOPED_TRACE(p);
+        try {
+            com.ConfigurarPort(QStringLiteral("127.0.0.1"), QString::fromLatin1(p));
+        } catch (const RuntimeError&) {
+            continue; // not a number at all
+        }
+        com.MandarAlCom(kPeticion, 43, 0.5, 0);
+        EXPECT_EQ(socket.connects, 0);
+    }
+}
+
+TEST_F(Transfer, Waits)
+{
+    const struct {
+        int seg, mseg;
+        qint64 ms;
+    } casos[] = {{2, -1, 2000}, {0, -1, 0}, {-3, -1, 0}, {-1, 100, 100}, {-1, 0, 0}, {-1, 1500, 1500}};
+    for (const auto& c : casos) {
+        const qint64 inicio = clock.nowMs();
+        if (c.seg >= -3 && c.mseg < 0)
+            com.EsperarSeg(int16_t(c.seg));
+        else
+            com.EsperarMSeg(int16_t(c.mseg));
+        EXPECT_EQ(clock.nowMs() - inicio, c.ms);
+    }
+}
+
+TEST_F(Transfer, PortOperations)
+{
+    EXPECT_FALSE(com.EstadoPuerto());
+    EXPECT_EQ(com.PrenderApagarPort(QStringLiteral("Apagado")), QStringLiteral("Prendido"));
+    EXPECT_TRUE(serie.open);
+    EXPECT_EQ(com.PrenderApagarPort(QStringLiteral("Prendido")), QStringLiteral("Apagado"));
+    EXPECT_FALSE(serie.open);
+    EXPECT_EQ(com.PrenderApagarPort(QStringLiteral("x")), QStringLiteral("Apagado"));
+
+    com.ConfigurarPort(kSett, QStringLiteral("2"));
+    const int antes = serie.closes;
+    EXPECT_TRUE(com.PrenderRTS(true));
+    EXPECT_TRUE(serie.open);
+    EXPECT_TRUE(serie.rts);
+    EXPECT_EQ(serie.closes, antes + 1); // reopened
+    EXPECT_TRUE(com.PrenderRTS(false));
+    EXPECT_FALSE(serie.rts);
+
+    serie.openError = ErrorNumber::PortInUse;
+    EXPECT_THROW(com.PrenderRTS(true), RuntimeError);
+    EXPECT_TRUE(errores().contains(QStringLiteral("\"Comunicador\",\"Prender RTS\"")));
+    serie.openError = 0;
+
+    com.ConfigurarPort(QStringLiteral("127.0.0.1"), QStringLiteral("1000"));
+    const int cierres = serie.closes;
+    EXPECT_TRUE(com.PrenderRTS(true)); // nothing on TCP
+    EXPECT_EQ(serie.closes, cierres);
+    EXPECT_FALSE(serie.open);
+
+    rtuSocket({kRespuesta});
+    com.MandarAlCom(kPeticion, 43, 1);
+    EXPECT_TRUE(com.EstadoPuerto());
+    com.CerrarPuerto();
+    EXPECT_FALSE(com.EstadoPuerto());
+    EXPECT_EQ(com.ConfiguracionDelPuerto().toString(), kSett);
+}
+
+} // namespace

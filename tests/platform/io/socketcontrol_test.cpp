@@ -1,0 +1,109 @@
+// The socket control over QTcpSocket, against a local server.
+#include "EventPump.h"
+#include "QtSocketControl.h"
+#include "RuntimeError.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+int numeroDeError(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+bool esperar(const std::function<bool()>& cond, int ms = 3000)
+{
+    return EventPump::system().waitFor(ms, cond);
+}
+
+TEST(SocketControl, ConnectSendReceiveClose)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QtSocketControl sock;
+    int conectado = 0, cerrado = 0;
+    QList<int> llegadas;
+    QObject::connect(&sock, &SocketControl::connected, [&] { ++conectado; });
+    QObject::connect(&sock, &SocketControl::closed, [&] { ++cerrado; });
+    QObject::connect(&sock, &SocketControl::dataArrival, [&](int n) { llegadas << n; });
+
+    EXPECT_EQ(sock.state(), SocketControl::Closed);
+    EXPECT_EQ(numeroDeError([&] { sock.sendData("x"); }), ErrorNumber::SocketWrongState);
+    sock.connectTo(QStringLiteral("127.0.0.1"), server.serverPort());
+    EXPECT_NE(sock.state(), SocketControl::Closed);
+    EXPECT_EQ(numeroDeError([&] { sock.connectTo(QStringLiteral("127.0.0.1"), 1); }),
+              ErrorNumber::SocketWrongState);
+    ASSERT_TRUE(esperar([&] { return sock.state() == SocketControl::Connected; }));
+    EXPECT_EQ(conectado, 1);
+    ASSERT_TRUE(esperar([&] { return server.hasPendingConnections(); }));
+    QTcpSocket* peer = server.nextPendingConnection();
+
+    sock.sendData(QByteArray(":010303E8000809\r\n"));
+    QByteArray enServidor;
+    ASSERT_TRUE(esperar([&] {
+        enServidor += peer->readAll();
+        return enServidor.size() >= 17;
+    }));
+    EXPECT_EQ(enServidor, QByteArray(":010303E8000809\r\n"));
+
+    peer->write("0123456789");
+    peer->flush();
+    ASSERT_TRUE(esperar([&] { return sock.bytesReceived() >= 10; }));
+    int anunciados = 0;
+    for (int n : llegadas)
+        anunciados += n;
+    EXPECT_EQ(anunciados, 10);
+    EXPECT_EQ(sock.getData(4), QByteArray("0123"));
+    EXPECT_EQ(sock.bytesReceived(), 6);
+    EXPECT_EQ(sock.getData(), QByteArray("456789"));
+    EXPECT_EQ(sock.getData(), QByteArray());
+
+    // More data after a partial read is announced by its own count only.
+    llegadas.clear();
+    peer->write("abc");
+    peer->flush();
+    ASSERT_TRUE(esperar([&] { return sock.bytesReceived() >= 3; }));
+    EXPECT_EQ(llegadas, QList<int>{3});
+
+    peer->close();
+    ASSERT_TRUE(esperar([&] { return cerrado == 1; }));
+    EXPECT_EQ(sock.state(), SocketControl::Closing);
+    sock.close();
+    EXPECT_EQ(sock.state(), SocketControl::Closed);
+    EXPECT_EQ(sock.bytesReceived(), 0);
+}
+
+TEST(SocketControl, RefusedConnectionRaisesTheErrorEvent)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = server.serverPort();
+    server.close();
+    QtSocketControl sock;
+    int numero = 0;
+    QObject::connect(&sock, &SocketControl::error, [&](int n, const QString&) { numero = n; });
+    sock.connectTo(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(esperar([&] { return sock.state() == SocketControl::Error; }));
+    EXPECT_EQ(numero, ErrorNumber::SocketConnectionRefused);
+    sock.close();
+    EXPECT_EQ(sock.state(), SocketControl::Closed);
+}
+
+TEST(SocketControl, PortOutOfRangeIsRefused)
+{
+    QtSocketControl sock;
+    for (int p : {0, -1, 65536})
+        EXPECT_EQ(numeroDeError([&] { sock.connectTo(QStringLiteral("127.0.0.1"), p); }),
+                  ErrorNumber::InvalidProcedureCall);
+    EXPECT_EQ(sock.state(), SocketControl::Closed);
+}
+
+} // namespace

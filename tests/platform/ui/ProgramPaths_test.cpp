@@ -1,0 +1,61 @@
+#include "ProgramPaths.h"
+#include "TestPaths.h"
+#include "UiUtil.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramPaths, WritableExecutableFolderIsTheProgramFolder)
+{
+    programpaths::clearOverride();
+    // The test program's own folder is writable in the build tree.
+    EXPECT_EQ(programpaths::programFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(programpaths::installFolder(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(programpaths::programName(), QStringLiteral("test_platform_ui"));
+}
+
+TEST(ProgramPaths, FallbackFolderFollowsXdgConfigHome)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/tmp/xdg-prueba");
+    EXPECT_EQ(programpaths::fallbackFolder(), QStringLiteral("/tmp/xdg-prueba/AdminHv7203"));
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(programpaths::fallbackFolder().endsWith(QStringLiteral("/.config/AdminHv7203")));
+    if (!saved.isEmpty())
+        qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST(ProgramPaths, OverrideNamesFolderAndProgram)
+{
+    programpaths::setOverride(QStringLiteral("/tmp/a"), QStringLiteral("AdminHv7203"),
+                              QStringLiteral("/opt/b"));
+    EXPECT_EQ(programpaths::programFolder(), QStringLiteral("/tmp/a"));
+    EXPECT_EQ(programpaths::installFolder(), QStringLiteral("/opt/b"));
+    EXPECT_EQ(programpaths::programName(), QStringLiteral("AdminHv7203"));
+    programpaths::clearOverride();
+}
+
+TEST(UiUtil, QtOwnTextsAreSpanishOnceTranslationsAreLoaded)
+{
+    ASSERT_TRUE(ui::installSpanishTranslations(*QCoreApplication::instance()));
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), QStringLiteral("Cancelar"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text().remove('&'), QStringLiteral("Guardar"));
+}
+
+TEST(UiUtil, BeepGoesToTheInstalledHandler)
+{
+    int beeps = 0;
+    ui::setBeepHandler([&] { ++beeps; });
+    ui::beep();
+    ui::beep();
+    ui::setBeepHandler({});
+    EXPECT_EQ(beeps, 2);
+}
+
+} // namespace
