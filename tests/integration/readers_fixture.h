@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace lectores {
 
@@ -64,6 +65,8 @@ private:
 };
 
 enum class Medio { Tcp, Pty };
+
+inline void PrintTo(Medio m, std::ostream* os) { *os << (m == Medio::Tcp ? "TCP" : "pseudoterminal"); }
 
 inline std::string nombreMedio(const ::testing::TestParamInfo<Medio>& info)
 {
