@@ -686,6 +686,9 @@ TEST(ErrorProcesando, ShortAndLongTexts)
         {QStringLiteral("x"), QVariant(), QVariant(), QStringLiteral("Error")},
         {QStringLiteral("xy"), QStringLiteral("1"), QStringLiteral("Error"), QStringLiteral("xy")},
         {QStringLiteral(":0103"), QStringLiteral("1"), QStringLiteral("Error"), QStringLiteral(":0103")},
+        // A text longer than the field's defined size is kept whole.
+        {QString(120, QLatin1Char('A')), QStringLiteral("1"), QStringLiteral("Error"),
+         QString(120, QLatin1Char('A'))},
     };
     for (const Case& c : casos) {
         RecordsetPtr rs = ErrorProcesando(c.texto);
