@@ -13,6 +13,8 @@
 #include <functional>
 
 using namespace tramas;
+using corefakes::FakeSerial;
+using corefakes::FakeSocket;
 
 namespace {
 
