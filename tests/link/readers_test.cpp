@@ -205,3 +205,52 @@ TEST_F(LectoresVirtual, ReaderWithoutPagesSendsNothing)
     }
     EXPECT_TRUE(serie_.written.isEmpty());
 }
+
+// Which pages the historical reader asks for, and how it numbers their records.
+TEST_F(LectoresVirtual, HistoricalPagesFromTheFirstAskedForToOneBeyondTheCount)
+{
+    struct Caso {
+        int16_t desde;
+        int total;
+        int primeraPagina;
+        int ultimaPagina;
+    };
+    const Caso casos[] = {
+        {0, 0, 0, 0},            // an empty memory still gets page 0 asked for
+        {0, 8, 0, 1},
+        {20, 30, 2, 4},          // addresses 16, 24 and 32
+        {7, 9, 0, 2},
+        {-5, 3, 0, 1},           // a negative start reads from the first record
+        {32767, 32800, 4095, 4100},
+        // The last page whose first record fits the 16-bit address field is 8191.
+        {32767, 65535, 4095, 8191},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.desde);
+        SCOPED_TRACE(c.total);
+        serie_.written.clear();
+        responder_ = [&](const QString& p) { return respuestaNormal(p, c.total); };
+        RecordsetPtr rs = com_.CargarDatosHistoricos(c.desde, 1);
+        ASSERT_TRUE(rs);
+        const int paginas = c.ultimaPagina - c.primeraPagina + 1;
+        ASSERT_EQ(serie_.written.size(), 1 + paginas);
+        for (int i = 0; i < paginas; ++i) {
+            const Pedido p = leerPedido(serie_.written.at(1 + i));
+            EXPECT_EQ(p.funcion, 0x85);
+            EXPECT_EQ(p.direccion, 8 * (c.primeraPagina + i));
+            EXPECT_EQ(p.cantidad, 8);
+        }
+        ASSERT_EQ(rs->recordCount(), 8 * paginas);
+        EXPECT_EQ(rs->value("nroReg").toInt(), 8 * c.primeraPagina);
+        EXPECT_EQ(rs->value("TotalReg").toInt(), c.total);
+        rs->moveLast();
+        EXPECT_EQ(rs->value("nroReg").toInt(), 8 * c.ultimaPagina + 7);
+    }
+}
+
+TEST_F(LectoresVirtual, HistoricalStartBeyondTheCountHasNoData)
+{
+    responder_ = [this](const QString& p) { return respuestaNormal(p, 10); };
+    EXPECT_EQ(errorDe([&] { com_.CargarDatosHistoricos(800, 1); }), ErrorNumber::NoData);
+    EXPECT_EQ(serie_.written.size(), 1);  // the count only
+}
