@@ -1,18 +1,10 @@
 #include "EnlaceUtr.h"
 
 #include "Comunicador.h"
-#include "RuntimeError.h"
 
 namespace {
 
 EnlaceUtr* instalado = nullptr;
-
-// A function of the library that this build does not carry yet.
-[[noreturn, maybe_unused]] void noDisponible()
-{
-    raiseError(ErrorNumber::InvalidProcedureCall, QStringLiteral("Telvia20"),
-               QStringLiteral("La función no está disponible en esta versión de la biblioteca"));
-}
 
 // The library's one Comunicador.
 class EnlaceComunicador final : public EnlaceUtr {
@@ -27,7 +19,6 @@ public:
     bool PrenderRTS(bool Prender) override { return oComunicador().PrenderRTS(Prender); }
     void ResetCommCounter() override { oComunicador().ResetCommCounter(); }
 
-#ifndef HV_SIN_LECTORES
     RecordsetPtr CargarConfiguracionGeneral(int16_t id) override
     {
         return oComunicador().CargarConfiguracionGeneral(id);
@@ -53,24 +44,11 @@ public:
     {
         return oComunicador().LeerVersionFirmware(id);
     }
-#else
-    RecordsetPtr CargarConfiguracionGeneral(int16_t) override { noDisponible(); }
-    RecordsetPtr CargarConfiguracionEAnalogicas(int16_t, int16_t) override { noDisponible(); }
-    RecordsetPtr CargarConfiguracionSDigitales(int16_t, int16_t) override { noDisponible(); }
-    RecordsetPtr CargarLogAvanzadaSDigitales(int16_t, int16_t) override { noDisponible(); }
-    RecordsetPtr CargarConfiguracion4a20(int16_t, int16_t) override { noDisponible(); }
-    RecordsetPtr CargarAlarmas(int16_t) override { noDisponible(); }
-    QString LeerVersionFirmware(int16_t) override { noDisponible(); }
-#endif
 
-#ifndef HV_SIN_MODEM
     bool ComunicarsePorTe(const QString& NTel, const QString& CAT) override
     {
         return oComunicador().ComunicarsePorTe(NTel, CAT);
     }
-#else
-    bool ComunicarsePorTe(const QString&, const QString&) override { noDisponible(); }
-#endif
 };
 
 } // namespace

@@ -4,7 +4,6 @@
 // modem that does not answer).
 #include "ConexionApoyo.h"
 #include "Comunicador.h"
-#include "EnlaceUtr.h"
 #include "IpAddressEdit.h"
 #include "QtSerialControl.h"
 #include "ShellFixture.h"
@@ -30,16 +29,6 @@ protected:
         oComunicador().setLogFolder(logs_->path());
         mapa = std::make_unique<MapaPuertos>();
         ASSERT_TRUE(rtu.listenTcp());
-    }
-    // The block readers of the library arrive in steps: until then there is nothing to read.
-    static bool hayLectores()
-    {
-        try {
-            EnlaceUtr::actual().LeerVersionFirmware(0);
-        } catch (const RuntimeError& e) {
-            return !e.description().contains(QStringLiteral("no está disponible"));
-        }
-        return true;
     }
     void TearDown() override
     {
@@ -135,8 +124,6 @@ protected:
 
 TEST_F(Simulador, NewUserLogsInAndReadsTheWholeConfigurationOverTcp)
 {
-    if (!hayLectores())
-        GTEST_SKIP() << "la biblioteca no trae todavía los lectores de bloques";
     loginCon({kClaveInstalada});
     conexionTcp(QString::number(rtu.tcpPort()));
     ASSERT_TRUE(modRTU::Main());
@@ -164,8 +151,6 @@ TEST_F(Simulador, NewUserLogsInAndReadsTheWholeConfigurationOverTcp)
 
 TEST_F(Simulador, ReadsTheWholeConfigurationOverTheSerialPortOfThePortMap)
 {
-    if (!hayLectores())
-        GTEST_SKIP() << "la biblioteca no trae todavía los lectores de bloques";
     ASSERT_TRUE(rtu.openPty()) << qPrintable(rtu.lastError());
     mapa->enlazar(2, rtu.ptyPath());
     loginCon({kClaveInstalada});
@@ -184,8 +169,6 @@ TEST_F(Simulador, ReadsTheWholeConfigurationOverTheSerialPortOfThePortMap)
 
 TEST_F(Simulador, WindowStaysBusyDuringARealReadAndRepaints)
 {
-    if (!hayLectores())
-        GTEST_SKIP() << "la biblioteca no trae todavía los lectores de bloques";
     conexionTcp(QString::number(rtu.tcpPort()));
     frmPpal w;
     w.Form_Load();
