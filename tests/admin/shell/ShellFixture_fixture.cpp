@@ -6,6 +6,7 @@
 #include "modRTU.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -31,9 +32,14 @@ void ShellTest::SetUp()
 
 void ShellTest::TearDown()
 {
+    // Collected first: deleting a main window deletes its own top-level children (menus)
+    // that are still in the list.
+    QList<QPointer<QWidget>> principales;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("frmPpal"))
-            delete w;
+            principales << w;
+    for (const QPointer<QWidget>& w : principales)
+        delete w.data();
     impresoras.reset();
     ayuda.reset();
     ventanas.reset();

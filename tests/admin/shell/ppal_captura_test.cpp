@@ -3,6 +3,7 @@
 // no two controls on top of each other, no text cut short.
 #include "ConexionApoyo.h"
 #include "EnlaceFalso.h"
+#include "Iconos.h"
 #include "IpAddressEdit.h"
 #include "ListaAcciones.h"
 #include "ShellFixture.h"
@@ -181,6 +182,35 @@ TEST_F(Captura, ConnectionDialogAndItsProgressPanel)
     EXPECT_EQ(aviso->text(), QStringLiteral("Esta operación demorará unos instantes. Por favor espere..."));
     revisarControles(d, {aviso, d.Progreso, d.findChild<QWidget*>(QStringLiteral("Frame1"))});
     EXPECT_FALSE(d.findChild<QWidget*>(QStringLiteral("AceptarLecturaCFG"))->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Every toolbar key and every action caption has its own image in the program's
+// resources, whatever icon theme the desktop has.
+TEST(Imagenes, EveryKeyAndCaptionHasItsShippedImages)
+{
+    EXPECT_EQ(Iconos::ClavesBarra().size(), 11);
+    EXPECT_EQ(Iconos::TitulosAcciones().size(), 17);
+    for (const QString& clave : Iconos::ClavesBarra() + Iconos::TitulosAcciones()) {
+        SCOPED_TRACE(qPrintable(clave));
+        const QIcon propio = Iconos::Propio(clave);
+        ASSERT_FALSE(propio.isNull());
+        for (int lado : {16, 32}) {
+            const QImage img = propio.pixmap(lado, lado).toImage();
+            EXPECT_LE(img.width(), lado);
+            EXPECT_GE(img.width(), 16);
+            int opacos = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    opacos += qAlpha(img.pixel(x, y)) > 128;
+            EXPECT_GT(opacos, img.width() * img.height() / 10) << lado;
+        }
+        EXPECT_FALSE(Iconos::Barra(clave).isNull() && Iconos::Accion(clave).isNull());
+    }
+    EXPECT_TRUE(Iconos::Propio(QStringLiteral("Sin imagen")).isNull());
 }
 
 } // namespace

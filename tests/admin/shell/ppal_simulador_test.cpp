@@ -38,14 +38,19 @@ protected:
     }
 
     // Scripts the connection dialog: TCP to the simulator, or serial on COM n.
-    void conexionTcp(const QString& puerto, const QString& ident = QStringLiteral("1"))
+    void conexionTcp(const QString& puerto, bool arranque = false)
     {
-        ventanas->then([this, puerto, ident](QDialog& d) {
+        ventanas->then([this, puerto, arranque](QDialog& d) {
+            // At start the connection is asked for before the main window first shows.
+            if (arranque) {
+                ASSERT_NE(principal(), nullptr);
+                EXPECT_FALSE(principal()->isVisible());
+            }
             vigilarProgreso(d);
             control<QRadioButton>(d, "optMedio_1")->click();
             control<IpAddressEdit>(d, "DirIP")->setAddress(QStringLiteral("127.0.0.1"));
             control<QLineEdit>(d, "txtPuertoIP")->setText(puerto);
-            control<QLineEdit>(d, "txtModbus")->setText(ident);
+            control<QLineEdit>(d, "txtModbus")->setText(QStringLiteral("1"));
             pulsar(d, "AceptarLecturaCFG");
         });
     }
@@ -125,7 +130,7 @@ protected:
 TEST_F(Simulador, NewUserLogsInAndReadsTheWholeConfigurationOverTcp)
 {
     loginCon({kClaveInstalada});
-    conexionTcp(QString::number(rtu.tcpPort()));
+    conexionTcp(QString::number(rtu.tcpPort()), true);
     ASSERT_TRUE(modRTU::Main());
     frmPpal* w = principal();
     ASSERT_NE(w, nullptr);
