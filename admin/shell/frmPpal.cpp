@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -391,10 +392,21 @@ void frmPpal::SalirOcupado()
     menuBar()->setEnabled(true);
     Toolbar1->setEnabled(true);
     Lista->setEnabled(true);
-    if (cierrePendiente_) {
-        cierrePendiente_ = false;
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    if (cierrePendiente_)
+        QMetaObject::invokeMethod(this, [this] { CerrarSiPendiente(); }, Qt::QueuedConnection);
+}
+
+void frmPpal::CerrarSiPendiente()
+{
+    if (!cierrePendiente_ || Ocupado())
+        return;
+    // A message of the ended work may still be open: the window closes after it.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, [this] { CerrarSiPendiente(); });
+        return;
     }
+    cierrePendiente_ = false;
+    close();
 }
 
 // --- Status bar and link state ---------------------------------------------------------

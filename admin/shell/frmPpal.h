@@ -110,6 +110,7 @@ private:
     void ConfigurarEnlace();
     void EntrarOcupado();
     void SalirOcupado();
+    void CerrarSiPendiente();
 
     std::vector<QAction*> mnuAcciones;
     QAction* mnuAccAvanzadas[2] = {};

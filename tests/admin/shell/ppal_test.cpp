@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QPointer>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -697,6 +700,46 @@ TEST_F(Ppal, HiddenStatusBarGivesTheListItsHeight)
     w.mnuViewStatusBar_Click();
     QApplication::processEvents();
     EXPECT_EQ(lista->height(), alto);
+}
+
+} // namespace
+
+namespace {
+
+// A close asked for during a read waits, after the read, for a window still open over the
+// main window (the read's failure message), and then runs.
+TEST_F(Ppal, DeferredCloseWaitsForAnOpenModalWindow)
+{
+    Conexion con;
+    con.aceptar = false;
+    conexion(con);
+    auto* w = new frmPpal;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmPpal> vivo(w);
+    w->Form_Load();
+    w->show();
+    enlace.alLlamar = [&](const QString& nombre) {
+        if (nombre == QStringLiteral("CargarConfiguracion4a20"))
+            w->close();
+    };
+    conexion(Conexion{});
+    w->mnuAcciones_Click(4);
+    ASSERT_TRUE(w->CierrePendiente());
+    QDialog aviso;
+    aviso.setWindowModality(Qt::ApplicationModal);
+    aviso.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &aviso);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(vivo);
+    EXPECT_TRUE(w->isVisible());
+    aviso.hide();
+    QDeadlineTimer limite(3000);
+    while (vivo && vivo->isVisible() && !limite.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(!vivo || !vivo->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(vivo);
 }
 
 } // namespace
