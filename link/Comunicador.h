@@ -144,6 +144,8 @@ public:
     frmComm* ventana() const { return oF.get(); }
 
 private:
+    friend struct ComunicadorPrueba; // tests reach the counters' limits
+
     // Creation and logging (Comunicador.cpp).
     void IniciarComunicador();
     void RegistrarError(const RuntimeError& error, const QString& objectName,
@@ -177,10 +179,10 @@ private:
     QString logFolder_;
     const Clock* clock_ = nullptr;
     EventPump* pump_ = nullptr;
+    std::unique_ptr<EventPump> ownPump_; // a real pump on a clock given without a pump
 
     // Transfer state (Transfer.cpp).
     bool enviando_ = false;          // a MandarAlCom call is waiting (a nested call is refused)
-    QString peticionFuncion_;        // function code (two hex digits) of the request in flight
 
     // Block-reader state (Readers.cpp).
 
