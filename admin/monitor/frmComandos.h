@@ -34,9 +34,11 @@ public:
     QPushButton* cmdCerrar;
     QPushButton* cmdAyuda;
 
+    // Refused while the window waits for the RTU.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void Form_Load();

@@ -108,11 +108,13 @@ public:
     QAction* mnuHelpSearch;
     QAction* mnuHelpQue;
 
+    // Refused while the window waits for the RTU.
+    void reject() override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void Form_Load();

@@ -46,9 +46,11 @@ public:
     QPushButton* cmdAyuda;
     QPushButton* cmdOK;
 
+    // Refused while the window waits for the RTU.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     // Sends one forcing request; the reply, or an empty text (an error counts as no reply).

@@ -31,7 +31,9 @@ public:
     QPushButton* cmdAyuda;
     QPushButton* cmdCancel;
 
+    // Refused while the window waits for the RTU.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 };
