@@ -515,6 +515,20 @@ void frmDatos::DatosInst_Click()
 
 // --- List ------------------------------------------------------------------------------
 
+void frmDatos::AgregarLinea(const QString& fecha, const QString& hora, const RecordsetPtr& oRec)
+{
+    // Every field is read before the line is added: a field that cannot be read adds no
+    // half-filled line.
+    const QStringList textos = {fecha, hora,
+                                rt::toText(oRec->value(QStringLiteral("Canal"))),
+                                rt::toText(oRec->value(QStringLiteral("Descripcion"))),
+                                rt::toText(oRec->value(QStringLiteral("Valor"))),
+                                rt::toText(oRec->value(QStringLiteral("Unidad"))),
+                                rt::toText(oRec->value(QStringLiteral("TipoDato")))};
+    auto* linea = new QTreeWidgetItem(Lista, textos);
+    linea->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+}
+
 void frmDatos::CargarListaInstantaneos(RecordsetPtr oRec)
 {
     Lista->clear();
@@ -535,15 +549,7 @@ void frmDatos::CargarListaInstantaneos(RecordsetPtr oRec)
             if (!hora.isValid())
                 raiseError(ErrorNumber::TypeMismatch, kObjeto,
                            QStringLiteral("La hora \"%1\" no es válida").arg(horaTexto));
-            auto* linea = new QTreeWidgetItem(Lista);
-            linea->setText(0, rt::formatDate(fecha.date()));
-            linea->setText(1, hora.toString(QStringLiteral("HH:mm")));
-            linea->setText(2, rt::toText(oRec->value(QStringLiteral("Canal"))));
-            linea->setText(3, rt::toText(oRec->value(QStringLiteral("Descripcion"))));
-            linea->setText(4, rt::toText(oRec->value(QStringLiteral("Valor"))));
-            linea->setText(5, rt::toText(oRec->value(QStringLiteral("Unidad"))));
-            linea->setText(6, rt::toText(oRec->value(QStringLiteral("TipoDato"))));
-            linea->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+            AgregarLinea(rt::formatDate(fecha.date()), hora.toString(QStringLiteral("HH:mm")), oRec);
             oRec->moveNext();
         }
     }
@@ -561,15 +567,8 @@ void frmDatos::CargarListaHistorico(RecordsetPtr oRec)
             while (!oRec->eof()) {
                 const QString fechaTexto = rt::toText(oRec->value(QStringLiteral("Fecha")));
                 const QDateTime fecha = rt::parseDateTime(fechaTexto);
-                auto* linea = new QTreeWidgetItem(Lista);
-                linea->setText(0, fecha.isValid() ? rt::formatDate(fecha.date()) : fechaTexto);
-                linea->setText(1, rt::toText(oRec->value(QStringLiteral("Hora"))));
-                linea->setText(2, rt::toText(oRec->value(QStringLiteral("Canal"))));
-                linea->setText(3, rt::toText(oRec->value(QStringLiteral("Descripcion"))));
-                linea->setText(4, rt::toText(oRec->value(QStringLiteral("Valor"))));
-                linea->setText(5, rt::toText(oRec->value(QStringLiteral("Unidad"))));
-                linea->setText(6, rt::toText(oRec->value(QStringLiteral("TipoDato"))));
-                linea->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+                AgregarLinea(fecha.isValid() ? rt::formatDate(fecha.date()) : fechaTexto,
+                             rt::toText(oRec->value(QStringLiteral("Hora"))), oRec);
                 oRec->moveNext();
             }
         }

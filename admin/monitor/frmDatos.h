@@ -124,6 +124,7 @@ private:
     void HabilitarAcciones(bool habilitar);
     void AcomodarControles();
     void BorrarAlTerminar();
+    void AgregarLinea(const QString& fecha, const QString& hora, const RecordsetPtr& oRec);
     void Ordenar(Qt::SortOrder orden);
     void AyudaIndice(bool buscar);
 
