@@ -187,6 +187,20 @@ private:
     // Block-reader state (Readers.cpp).
 
     // Modem state (Modem.cpp).
+    // The modem dialogue keeps no state; its private routines.
+    QString MandarAlComModem(const QString& command, int16_t wait, int16_t tries,
+                             const QString& expected);
+    QString ConectarPorTe(const QString& command, int16_t wait, int16_t tries);
+    QString AnalizarRespuestaModem(const QString& received, const QString& expected);
+    // Private routines of the data-logger family (Logger*.cpp); nothing calls them.
+    QString FletcherCodificar(const QString& text);
+    int16_t ResolucionAFormato(const QString& text);
+    QString CodigoDeTipo(const QString& name);
+    QString BuscarTipo(const QString& code);
+    bool AsignarPila(const QString& code);
+    bool TipoConPila(const QString& code);
+    QString CodigoPorTipo(const QString& code);
+    bool NoEstaEnLista(int16_t n, const QString& list);
 };
 
 // The process's one Comunicador, created at its first use.
