@@ -196,8 +196,19 @@ frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
     connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
     connect(CTodos, &QCheckBox::clicked, this, [this] { CTodos_Click(); });
 
+    // The menu entry of the historical read follows the button the opener enables only when
+    // the RTU holds records.
+    cmd[0]->installEventFilter(this);
+
     setRecordEAs(nullptr);
     Form_Load();
+}
+
+bool frmDatos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == cmd[0] && evento->type() == QEvent::EnabledChange)
+        mnuDatHistoricos->setEnabled(cmd[0]->isEnabledTo(this));
+    return QDialog::eventFilter(objeto, evento);
 }
 
 frmDatos::~frmDatos() = default;

@@ -256,7 +256,9 @@ TEST_F(Datos, MemoriaVaciaNoPideNadaAlEquipo)
     abrir(0);
     ventana->show();
     control<QCheckBox>("BorrarCartucho")->setChecked(true);
-    accion("mnuDatHistoricos")->trigger();
+    // The menu entry follows the disabled button; the read itself asks for nothing either.
+    EXPECT_FALSE(accion("mnuDatHistoricos")->isEnabled());
+    ventana->cmd_Click(0);
     EXPECT_TRUE(rtu.requestLog().isEmpty());
     EXPECT_TRUE(mensajes.shown().empty());
     EXPECT_TRUE(control<QWidget>("PicSinDatosInst")->isVisible());
@@ -268,6 +270,7 @@ TEST_F(Datos, LecturaSinRespuestaMuestraElAvisoSinDatos)
     rtu.setSwitchedOff(true);
     abrir(20);
     ventana->show();
+    EXPECT_TRUE(accion("mnuDatHistoricos")->isEnabled());
     control<QCheckBox>("BorrarCartucho")->setChecked(true);
     control<QPushButton>("cmd_0")->click();
     ASSERT_EQ(mensajes.shown().size(), 1u);
