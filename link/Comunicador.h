@@ -185,6 +185,15 @@ private:
     bool enviando_ = false;          // a MandarAlCom call is waiting (a nested call is refused)
 
     // Block-reader state (Readers.cpp).
+    // The one reader behind the eight block readers; `lector` numbers its table row.
+    RecordsetPtr LeerBloque(int lector, int16_t COmIdent, int16_t Cant, int16_t TraerDesde);
+    // One request through MandarAlCom (readers and device commands): the reply or "".
+    QString PedirAlRtu(int16_t funcion, int16_t COmIdent, int32_t direccion, int32_t puntos,
+                       double espera, int16_t veces, bool verificarDatos,
+                       const QString& datos = QString());
+    // Writes the no-data line to the log and raises error 1001.
+    [[noreturn]] void SinDatos(QString linea);
+    RecordsetPtr ClonarRecordset(const RecordsetPtr& origen, bool conFilas);
 
     // Modem state (Modem.cpp).
     // The modem dialogue keeps no state; its private routines.
