@@ -8,7 +8,11 @@
 
 namespace {
 int g_esperas = 0;
+int g_ordenes = 0;
 }
+
+OrdenEnCurso::OrdenEnCurso() { ++g_ordenes; }
+OrdenEnCurso::~OrdenEnCurso() { --g_ordenes; }
 
 EsperaRtu::EsperaRtu(QWidget* ventana) : ventana_(ventana)
 {
@@ -32,7 +36,7 @@ EsperaRtu::~EsperaRtu()
 
 bool EsperaRtu::Activa()
 {
-    return g_esperas > 0 || enlace::Ocupado();
+    return g_esperas > 0 || g_ordenes > 0 || enlace::Ocupado();
 }
 
 void FiltroDigitos::Instalar(QWidget* caja)

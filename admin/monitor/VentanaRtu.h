@@ -19,13 +19,24 @@ public:
     EsperaRtu(const EsperaRtu&) = delete;
     EsperaRtu& operator=(const EsperaRtu&) = delete;
 
-    // Some window of the program is waiting for the RTU.
+    // Some window of the program is waiting for the RTU or runs a command that does.
     static bool Activa();
 
 private:
     QPointer<QWidget> ventana_;
     bool estabaHabilitada_ = true;
     std::unique_ptr<BusyCursor> cursor_;
+};
+
+// While an object of this type lives a command of a window that talks to the RTU runs (its
+// questions and messages included): no other command starts and no window closes. The
+// window stays enabled, so that its message boxes work; only the waits disable it.
+class OrdenEnCurso {
+public:
+    OrdenEnCurso();
+    ~OrdenEnCurso();
+    OrdenEnCurso(const OrdenEnCurso&) = delete;
+    OrdenEnCurso& operator=(const OrdenEnCurso&) = delete;
 };
 
 // Key filter of a number box: digits and control characters (codes 0 to 31, such as

@@ -110,6 +110,12 @@ void frmComandos::ActualizarHora_Click()
 {
     if (EsperaRtu::Activa())
         return;
+    const OrdenEnCurso orden;
+    Leer();
+}
+
+void frmComandos::Leer()
+{
     QString texto;
     {
         EsperaRtu espera(this);
@@ -137,6 +143,7 @@ void frmComandos::GrabarHoraB_Click()
 {
     if (EsperaRtu::Activa())
         return;
+    const OrdenEnCurso orden;
     if (!Confirmar(QStringLiteral("Esta acción va escribir la hora de la PC al equipo\n¿Desea continuar?")))
         return;
     bool grabado = false;
@@ -151,7 +158,7 @@ void frmComandos::GrabarHoraB_Click()
         }
     }
     if (grabado)
-        ActualizarHora_Click();
+        Leer();
     else
         Informar(QStringLiteral("No se pudo grabar la hora de la PC a la UTR\n") + kVerifique,
                  int(MessageIcon::Critical));
@@ -161,6 +168,7 @@ void frmComandos::BorradoFlash_Click()
 {
     if (EsperaRtu::Activa())
         return;
+    const OrdenEnCurso orden;
     if (!Confirmar(QStringLiteral("Esta acción borrará todos los datos del equipo\n¿Desea continuar?")))
         return;
     bool borrado = false;
@@ -183,6 +191,7 @@ void frmComandos::RiniciarRTU_Click()
 {
     if (EsperaRtu::Activa())
         return;
+    const OrdenEnCurso orden;
     if (!Confirmar(QStringLiteral("¿Desea verificar el reinicio del equipo?")))
         return;
     bool iniciado = false;

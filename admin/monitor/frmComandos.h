@@ -42,6 +42,8 @@ protected:
 
 private:
     void Form_Load();
+    // Reads the RTU's clock into the pickers.
+    void Leer();
     bool Confirmar(const QString& texto);
     void Informar(const QString& texto, int icono);
 };

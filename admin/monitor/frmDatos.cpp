@@ -423,6 +423,7 @@ void frmDatos::cmd_Click(int Index)
         hide();
         return;
     }
+    const OrdenEnCurso orden;
     try {
         BusyCursor cursor;
         MostrarAvisos(false, false);
@@ -496,6 +497,7 @@ void frmDatos::DatosInst_Click()
 {
     if (EsperaRtu::Activa())
         return;
+    const OrdenEnCurso orden;
     try {
         BusyCursor cursor;
         mostrandoInstantaneos_ = true;

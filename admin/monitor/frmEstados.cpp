@@ -118,8 +118,6 @@ int frmEstados::CuentaDeCorriente(double miliamperes)
 
 QString frmEstados::Forzar(int16_t funcion, double direccion, double valor)
 {
-    if (EsperaRtu::Activa())
-        return QString();
     EsperaRtu espera(this);
     try {
         return enlace::Pedir(funcion, modRTU::Estado().ComIdent, direccion, valor, kEspera, kReintentos);
@@ -133,6 +131,7 @@ void frmEstados::cmdOKSD1_Click()
 {
     if (EsperaRtu::Activa())
         return;
+    const OrdenEnCurso orden;
     QStringList lineas;
     // What the boxes say when OK is pressed: each forcing request disables the window while
     // it waits.
@@ -156,6 +155,7 @@ void frmEstados::cmdOK420_Click()
 {
     if (EsperaRtu::Activa())
         return;
+    const OrdenEnCurso orden;
     const double v = rt::roundHalfEven(rt::val(SalidaMA->text()));
     if (v > 20) {
         MessageService::current().show(this, QStringLiteral("El valor no puede superar 20"),

@@ -76,6 +76,7 @@ void frmLecturaFlash::cmdActuales_Click()
 {
     if (EsperaRtu::Activa())
         return;
+    const OrdenEnCurso orden;
     double cuenta = 0;
     {
         EsperaRtu espera(this);
@@ -93,6 +94,7 @@ void frmLecturaFlash::cmdForzar_Click()
 {
     if (EsperaRtu::Activa())
         return;
+    const OrdenEnCurso orden;
     auto mensaje = [this](const QString& texto) {
         MessageService::current().show(this, texto, MessageButtons::OkCancel, MessageIcon::None,
                                        windowTitle());

@@ -7,6 +7,7 @@
 #include <QDateTimeEdit>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 using namespace pruebas;
 
@@ -143,7 +144,10 @@ TEST_F(Comandos, MientrasLeeLaVentanaNoSeCierra)
     ventana.show();
     rtu.setReplyDelayMs(40);
     bool deshabilitada = false, visible = false;
-    QTimer::singleShot(10, &ventana, [&] {
+    bool hecho = false;
+    QObject::connect(&rtu, &RtuSimulator::requestReceived, &ventana, [&] {
+        if (std::exchange(hecho, true))
+            return;
         deshabilitada = !ventana.isEnabled();
         ventana.close();
         ventana.reject();

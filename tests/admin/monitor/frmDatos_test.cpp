@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <utility>
 #include <QTreeWidget>
 
 using namespace pruebas;
@@ -570,7 +571,10 @@ TEST_F(Datos, MientrasLeeNoSeCierraNiSeEmpiezaOtraLectura)
     ventana->show();
     rtu.setReplyDelayMs(30);
     bool deshabilitada = false, visible = false;
-    QTimer::singleShot(10, ventana.get(), [&] {
+    bool hecho = false;
+    QObject::connect(&rtu, &RtuSimulator::requestReceived, ventana.get(), [&] {
+        if (std::exchange(hecho, true))
+            return;
         deshabilitada = !ventana->isEnabled();
         ventana->close();
         ventana->reject();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 using namespace pruebas;
 
@@ -210,7 +211,10 @@ TEST_F(Estados, MientrasEsperaLaVentanaNoAceptaOrdenesNiSeCierra)
     ventana->show();
     rtu.setReplyDelayMs(40);
     bool deshabilitada = false, visibleTrasCerrar = false;
-    QTimer::singleShot(10, ventana.get(), [&] {
+    bool hecho = false;
+    QObject::connect(&rtu, &RtuSimulator::requestReceived, ventana.get(), [&] {
+        if (std::exchange(hecho, true))
+            return;
         deshabilitada = !ventana->isEnabled();
         ventana->close();
         ventana->reject();
