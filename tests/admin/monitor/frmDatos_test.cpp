@@ -520,6 +520,34 @@ TEST_F(Datos, HistoricoDeTodosLosCanalesDesdeUnRegistroYBorrado)
     EXPECT_EQ(rtu.eraseCount(), 1);
 }
 
+TEST_F(Datos, BorradoTrasLaLecturaSegunLaRespuesta)
+{
+    rtu.setRecords(RegistrosDePrueba(3));
+    abrir(3);
+    control<QCheckBox>("BorrarCartucho")->setChecked(true);
+    // No: nothing is erased.
+    mensajes.answer(MessageAnswer::No);
+    control<QPushButton>("cmd_0")->click();
+    EXPECT_EQ(mensajes.texts(), QStringList({"Confirma borrar los datos\n¿Desea continuar?"}));
+    EXPECT_EQ(rtu.eraseCount(), 0);
+    EXPECT_EQ(lista()->topLevelItemCount(), 3);
+
+    // Yes, and the RTU does not answer the erase: the requests of the read (as many as the
+    // first read made) are answered, the erase is not.
+    const int peticionesLectura = rtu.requestLog().size();
+    mensajes.clear();
+    rtu.queueFault(RtuSimulator::Fault::None, peticionesLectura);
+    rtu.queueFault(RtuSimulator::Fault::Silence, 4);
+    mensajes.answer(MessageAnswer::Yes);
+    control<QPushButton>("cmd_0")->click();
+    EXPECT_EQ(lista()->topLevelItemCount(), 3);
+    ASSERT_EQ(mensajes.shown().size(), 2u);
+    EXPECT_EQ(mensajes.shown()[1].text, QStringLiteral("Error borrando memoria\nVerifique el conexionado"));
+    EXPECT_EQ(mensajes.shown()[1].icon, MessageIcon::Critical);
+    EXPECT_EQ(rtu.eraseCount(), 0);
+    EXPECT_EQ(rtu.pendingFaults(), 0);
+}
+
 TEST_F(Datos, HistoricoGuardadoEnArchivo)
 {
     rtu.setRecords(RegistrosDePrueba(3));
