@@ -49,7 +49,18 @@ private:
     const Clock& reloj_;
 };
 
+// Types a text into a widget key by key (each key pressed and released).
+void Teclear(QWidget* control, const QString& texto);
+
 // The device record sets as the library builds them.
+struct General {
+    int nroSerie = 1203, comIdent = 1, comBaud = 9600, comDelRtsTx = 5, dispBack = 1;
+    int dispTipo = 0, dispVar1 = 0, dispVar2 = 1, entVoltaje = 4, memPresente = 1;
+    int memPeriodo = 15, Pluviometro = 0, ResetExterno = 0, Veleta = 0;
+};
+RecordsetPtr RecCFGGral(const General& g);
+RecordsetPtr RecCFGS4a20(int logInt, int aiSetup, int cta4mA, int cta20mA);
+
 struct Entrada {
     QString ident = QStringLiteral("Nivel     ");
     QString units = QStringLiteral("m       ");

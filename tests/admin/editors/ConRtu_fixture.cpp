@@ -8,6 +8,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace prueba {
@@ -57,6 +58,37 @@ RecordsetPtr construir(const std::vector<std::pair<QString, FieldType>>& campos,
 }
 
 } // namespace
+
+void Teclear(QWidget* control, const QString& texto)
+{
+    for (QChar c : texto) {
+        QKeyEvent baja(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(control, &baja);
+        QKeyEvent alta(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(control, &alta);
+    }
+}
+
+RecordsetPtr RecCFGGral(const General& g)
+{
+    return construir({{"nroSerie", FieldType::Double},     {"comIdent", FieldType::Integer},
+                      {"comBaud", FieldType::Double},      {"comDelRtsTx", FieldType::Integer},
+                      {"dispBack", FieldType::Integer},    {"dispTipo", FieldType::Integer},
+                      {"dispVar1", FieldType::Integer},    {"dispVar2", FieldType::Integer},
+                      {"entVoltaje", FieldType::Integer},  {"memPresente", FieldType::Integer},
+                      {"memPeriodo", FieldType::Integer},  {"Pluviometro", FieldType::Integer},
+                      {"ResetExterno", FieldType::Integer}, {"Veleta", FieldType::Integer}},
+                     {{g.nroSerie, g.comIdent, g.comBaud, g.comDelRtsTx, g.dispBack, g.dispTipo,
+                       g.dispVar1, g.dispVar2, g.entVoltaje, g.memPresente, g.memPeriodo,
+                       g.Pluviometro, g.ResetExterno, g.Veleta}});
+}
+
+RecordsetPtr RecCFGS4a20(int logInt, int aiSetup, int cta4mA, int cta20mA)
+{
+    return construir({{"logInt", FieldType::Integer}, {"aiSetup", FieldType::Integer},
+                      {"cta4mA", FieldType::Integer}, {"cta20mA", FieldType::Integer}},
+                     {{logInt, aiSetup, cta4mA, cta20mA}});
+}
 
 RecordsetPtr RecCFGEAnalogicas(const std::vector<Entrada>& entradas)
 {
