@@ -1,6 +1,7 @@
 #include "ConRtu.h"
 
 #include "Comunicador.h"
+#include "PortMap.h"
 #include "ProgramPaths.h"
 #include "UiUtil.h"
 #include "modRTU.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QTimer>
 
 namespace prueba {
@@ -144,6 +146,7 @@ RecordsetPtr RecLogAvanzadaDigitales(const std::vector<std::vector<int>>& tablas
 
 void ConRtu::SetUp()
 {
+    QLocale::setDefault(QLocale::c());
     carpeta = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(carpeta->isValid());
     programpaths::setOverride(carpeta->path(), QStringLiteral("AdminHv7203"));
@@ -165,6 +168,8 @@ void ConRtu::SetUp()
 void ConRtu::TearDown()
 {
     releaseComunicador();
+    PortMap::setFolder(QString());
+    QLocale::setDefault(QLocale::c());
     ui::setBeepHandler({});
     modRTU::ReiniciarEstado();
     programpaths::clearOverride();
