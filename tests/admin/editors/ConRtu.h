@@ -24,6 +24,12 @@
 #include <memory>
 #include <vector>
 
+// Texts in test failures as text.
+inline void PrintTo(const QString& texto, std::ostream* os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
+
 namespace prueba {
 
 // A clock that runs ten times faster than the real one, and a pump that blocks in the Qt
