@@ -1,9 +1,7 @@
 #include "UiUtil.h"
 #include "frmAbout.h"
 #include "modRTU.h"
-#ifndef HV_SIN_TELVIA20
 #include "Comunicador.h"
-#endif
 
 #include <QApplication>
 
@@ -18,9 +16,7 @@ int main(int argc, char** argv)
     int codigo = 0;
     if (modRTU::Main())
         codigo = app.exec();
-#ifndef HV_SIN_TELVIA20
     // The library object goes before the application object.
     releaseComunicador();
-#endif
     return codigo;
 }

@@ -6,11 +6,13 @@
 #include "EventPump.h"
 #include "SerialControl.h"
 #include "SocketControl.h"
+#include "LogFolder.h"
 #include "frmComm.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <dlfcn.h>
 #include <limits>
 
@@ -18,35 +20,9 @@ namespace {
 
 const QString kNombreLibreria = QStringLiteral("Telvia20");
 
-// The folder of this library's file.
-QString carpetaLibreria()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&carpetaLibreria), &info) && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    return QString();
-}
-
-bool carpetaEscribible(const QString& carpeta)
-{
-    if (carpeta.isEmpty())
-        return false;
-    const QFileInfo fi(carpeta);
-    return fi.isDir() && fi.isWritable();
-}
-
-// Beside the library when that folder is writable, else the user's configuration folder.
 QString carpetaLogsPorOmision()
 {
-    const QString lib = carpetaLibreria();
-    if (carpetaEscribible(lib))
-        return lib;
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    const QString carpeta = base + QStringLiteral("/AdminHv7203");
-    QDir().mkpath(carpeta);
-    return carpeta;
+    return telvia::carpetaDeLogs(telvia::carpetaLibreria());
 }
 
 std::unique_ptr<Comunicador>& instancia()
@@ -110,6 +86,11 @@ void Comunicador::setTiming(const Clock* clock, EventPump* pump)
 {
     clock_ = clock;
     pump_ = pump;
+    ownPump_.reset();
+    if (!pump_ && clock_) {
+        ownPump_ = std::make_unique<QtEventPump>(*clock_);
+        pump_ = ownPump_.get();
+    }
     if (oF)
         oF->setPump(pump);
 }
@@ -177,6 +158,34 @@ void Comunicador::Bitacora(QString& linea)
     } catch (...) {
     }
 }
+
+namespace telvia {
+
+QString carpetaLibreria()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&carpetaLibreria), &info) && info.dli_fname)
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    return QString();
+}
+
+QString carpetaDeLogs(const QString& carpetaLib)
+{
+    if (!carpetaLib.isEmpty() && QFileInfo(carpetaLib).isDir()) {
+        // Writable for real: a probe file can be created there.
+        QTemporaryFile prueba(QDir(carpetaLib).filePath(QStringLiteral(".telvia20-XXXXXX")));
+        if (prueba.open())
+            return carpetaLib;
+    }
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.config");
+    const QString carpeta = base + QStringLiteral("/AdminHv7203");
+    QDir().mkpath(carpeta);
+    return carpeta;
+}
+
+} // namespace telvia
 
 Comunicador& oComunicador()
 {

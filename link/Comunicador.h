@@ -144,6 +144,8 @@ public:
     frmComm* ventana() const { return oF.get(); }
 
 private:
+    friend struct ComunicadorPrueba; // tests reach the counters' limits
+
     // Creation and logging (Comunicador.cpp).
     void IniciarComunicador();
     void RegistrarError(const RuntimeError& error, const QString& objectName,
@@ -177,14 +179,28 @@ private:
     QString logFolder_;
     const Clock* clock_ = nullptr;
     EventPump* pump_ = nullptr;
+    std::unique_ptr<EventPump> ownPump_; // a real pump on a clock given without a pump
 
     // Transfer state (Transfer.cpp).
     bool enviando_ = false;          // a MandarAlCom call is waiting (a nested call is refused)
-    QString peticionFuncion_;        // function code (two hex digits) of the request in flight
 
     // Block-reader state (Readers.cpp).
 
     // Modem state (Modem.cpp).
+    // The modem dialogue keeps no state; its private routines.
+    QString MandarAlComModem(const QString& command, int16_t wait, int16_t tries,
+                             const QString& expected);
+    QString ConectarPorTe(const QString& command, int16_t wait, int16_t tries);
+    QString AnalizarRespuestaModem(const QString& received, const QString& expected);
+    // Private routines of the data-logger family (Logger*.cpp); nothing calls them.
+    QString FletcherCodificar(const QString& text);
+    int16_t ResolucionAFormato(const QString& text);
+    QString CodigoDeTipo(const QString& name);
+    QString BuscarTipo(const QString& code);
+    bool AsignarPila(const QString& code);
+    bool TipoConPila(const QString& code);
+    QString CodigoPorTipo(const QString& code);
+    bool NoEstaEnLista(int16_t n, const QString& list);
 };
 
 // The process's one Comunicador, created at its first use.

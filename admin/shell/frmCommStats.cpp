@@ -3,12 +3,12 @@
 #include "Comunicador.h"
 #include "HelpService.h"
 #include "MessageService.h"
+#include "Porcentaje.h"
 #include "modRTU.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPalette>
 #include <QPushButton>
 
@@ -73,28 +73,6 @@ frmCommStats::frmCommStats(QWidget* parent, Comunicador* comunicador)
     Form_Load();
 }
 
-QString frmCommStats::Porcentaje(int32_t cantidad, int32_t enviados)
-{
-    if (enviados <= 0)
-        return QStringLiteral("0 %");
-    // Tenths of a percent, exactly: cantidad * 1000 / enviados in 64 bits, the remainder
-    // deciding the rounding (halfway to the even tenth).
-    const int64_t num = int64_t(cantidad) * 1000;
-    int64_t decimas = num / enviados;
-    int64_t resto = num % enviados;
-    if (resto < 0) { // negative counts do not occur; keep the arithmetic sound anyway
-        resto += enviados;
-        --decimas;
-    }
-    if (2 * resto > enviados || (2 * resto == enviados && (decimas % 2) != 0))
-        ++decimas;
-    QString texto = QLocale().toString(double(decimas) / 10.0, 'f', 1);
-    const QString sep = QLocale().decimalPoint();
-    if (texto.endsWith(sep + QLatin1Char('0')))
-        texto.chop(sep.size() + 1);
-    return texto + QStringLiteral(" %");
-}
-
 void frmCommStats::Form_Load()
 {
     modRTU::AplicarAyuda(this);
@@ -115,9 +93,9 @@ void frmCommStats::MostrarContadores()
     txtRtaValidas->setText(QString::number(validas));
     txtSinRta->setText(QString::number(sinRespuesta));
     txtPaquetesEnv->setText(QString::number(enviados));
-    lblRtaValidas->setText(Porcentaje(validas, enviados));
-    lblRtasInvalidas->setText(Porcentaje(invalidas, enviados));
-    lblSinRtas->setText(Porcentaje(sinRespuesta, enviados));
+    lblRtaValidas->setText(PorcentajeDe(validas, enviados));
+    lblRtasInvalidas->setText(PorcentajeDe(invalidas, enviados));
+    lblSinRtas->setText(PorcentajeDe(sinRespuesta, enviados));
 }
 
 void frmCommStats::cmdOK_Click()

@@ -21,11 +21,6 @@ public:
     void cmdOK_Click();
     void cmdResetCounter_Click();
 
-    // The share of `cantidad` in `enviados` as shown: rounded to one decimal (a value exactly
-    // halfway to the even digit), the locale's decimal separator, no trailing zeros, " %".
-    // "0 %" when nothing was sent.
-    static QString Porcentaje(int32_t cantidad, int32_t enviados);
-
 private:
     void Form_Load();
     void MostrarContadores();

@@ -61,6 +61,9 @@ void frmLogin::Form_Load()
 
 void frmLogin::cmdOK_Click()
 {
+    // A window that has refused three times stays refused.
+    if (intentosFallidos_ >= 3)
+        return;
     if (Clave::Coincide(Clave, txtPassword->text())) {
         LoginSucceeded = true;
         hide();

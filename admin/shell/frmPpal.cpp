@@ -8,9 +8,7 @@
 #include "frmConfirmPass.h"
 #include "frmLogin.h"
 #include "modRTU.h"
-#ifndef HV_SIN_TELVIA20
 #include "frmCommStats.h"
-#endif
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -141,9 +139,6 @@ void frmPpal::CrearMenus()
     mnuEstadisticas = accion(mnuVer, QStringLiteral("mnuEstadisticas"),
                              QStringLiteral("Estadísticas de comunicación"));
     connect(mnuEstadisticas, &QAction::triggered, this, [this] { mnuEstadisticas_Click(); });
-#ifdef HV_SIN_TELVIA20
-    mnuEstadisticas->setEnabled(false);
-#endif
 
     QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&?"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -281,7 +276,6 @@ void frmPpal::Form_Unload()
 
 void frmPpal::mnuEstadisticas_Click()
 {
-#ifndef HV_SIN_TELVIA20
     try {
         frmCommStats ventana(this);
         DialogRunner::current().run(ventana);
@@ -290,7 +284,6 @@ void frmPpal::mnuEstadisticas_Click()
         modRTU::RegistrarError(e, QStringLiteral("frmPpal"), QStringLiteral("mnuEstadisticas_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
-#endif
 }
 
 void frmPpal::mnuHelpAbout_Click()

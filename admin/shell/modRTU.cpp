@@ -8,6 +8,7 @@
 #include "InstanciaUnica.h"
 #include "MessageService.h"
 #include "ProgramPaths.h"
+#include "RegistroErrores.h"
 #include "SettingsFile.h"
 #include "frmLogin.h"
 #include "frmPpal.h"
@@ -84,6 +85,8 @@ bool Main()
                      qPrintable(programpaths::programName()));
         return false;
     }
+    // The configuration model logs its trapped errors through the program's logger.
+    InstalarRegistradorErrores(&RegistrarError);
     // 2. and 3.
     EstablecerArchivoAyuda();
     CargarAjustes();

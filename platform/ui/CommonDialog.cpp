@@ -6,6 +6,7 @@
 #include "RuntimeError.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -38,8 +39,12 @@ void CommonDialog::showSave(QWidget* parent)
         dialog.setNameFilters(filters);
     if (!defaultExt.isEmpty())
         dialog.setDefaultSuffix(defaultExt);
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
+    if (!fileName.isEmpty()) {
+        const QFileInfo previo(fileName);
+        if (previo.isAbsolute())
+            dialog.setDirectory(previo.absolutePath());
+        dialog.selectFile(previo.fileName());
+    }
     if (DialogRunner::current().run(dialog) == QDialog::Accepted
         && !dialog.selectedFiles().isEmpty()) {
         fileName = dialog.selectedFiles().first();

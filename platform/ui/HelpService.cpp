@@ -2,6 +2,7 @@
 
 #include "MessageService.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
@@ -106,7 +107,9 @@ void HelpService::applyHelpFile(QWidget* window)
 
 HtmlHelpService::~HtmlHelpService()
 {
-    delete window_;
+    // The program's own service outlives the application object; its window is gone then.
+    if (QCoreApplication::instance())
+        delete window_;
 }
 
 bool HtmlHelpService::load(QWidget* owner)
@@ -125,6 +128,8 @@ bool HtmlHelpService::load(QWidget* owner)
         window_ = new QDialog(nullptr, Qt::Window);
         window_->setObjectName(QStringLiteral("frmAyuda"));
         window_->setAttribute(Qt::WA_DeleteOnClose, false);
+        // An open help window does not keep the program running once the main window closes.
+        window_->setAttribute(Qt::WA_QuitOnClose, false);
         window_->resize(760, 520);
         auto* layout = new QVBoxLayout(window_);
         auto* searchRow = new QHBoxLayout;
@@ -148,6 +153,17 @@ bool HtmlHelpService::load(QWidget* owner)
             if (row >= 0 && list_->item(row))
                 showTopic(list_->item(row)->data(Qt::UserRole).toInt());
         });
+    }
+    // Help asked for from a modal window stays usable: it becomes a window of that modal
+    // window (otherwise the modal window would block it).
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == window_)
+        modal = nullptr;
+    if (window_->parentWidget() != modal) {
+        const bool visible = window_->isVisible();
+        window_->setParent(modal, Qt::Window);
+        if (visible)
+            window_->show();
     }
     window_->setWindowTitle(QStringLiteral("Ayuda de %1").arg(QGuiApplication::applicationDisplayName()));
     if (loadedFile_ != helpFile_ || topics.size() != topics_.size()) {

@@ -13,7 +13,7 @@
 
 class QWidget;
 class QTextBrowser;
-class QDialog;
+#include <QDialog>
 class QLineEdit;
 class QListWidget;
 

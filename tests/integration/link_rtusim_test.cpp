@@ -98,6 +98,7 @@ struct CasoFalla {
     const char* nombre;
     Fault falla;
     Contadores esperados;
+    Contadores enSerie{}; // where the serial port differs ({0,...}: the same)
 };
 
 TEST_P(ContraRtu, FaultsAreCountedAndRetried)
@@ -111,13 +112,18 @@ TEST_P(ContraRtu, FaultsAreCountedAndRetried)
         {"noise before the colon", Fault::NoiseBeforeColon, {1, 1, 0, 0}},
         {"split reply", Fault::Split, {1, 1, 0, 0}},
         {"wrong function", Fault::WrongFunction, {2, 1, 1, 0}},
+        // Shorter than its own header says: counted in nothing, sent again. On the serial
+        // port half a frame never ends (no CR LF), so the attempt has no reply at all.
+        {"truncated reply", Fault::Truncated, {2, 1, 0, 0}, {2, 1, 0, 1}},
+        {"frame without its last data byte", Fault::ShortFrame, {2, 1, 0, 0}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
         com->ResetCommCounter();
         rtu.queueFault(c.falla);
         EXPECT_EQ(pedir(), buena);
-        EXPECT_EQ(contadores(), c.esperados);
+        const bool serie = GetParam() == Medio::Serie && c.enSerie.enviados != 0;
+        EXPECT_EQ(contadores(), serie ? c.enSerie : c.esperados);
         EXPECT_EQ(rtu.pendingFaults(), 0);
     }
 }

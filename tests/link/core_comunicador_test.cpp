@@ -2,6 +2,7 @@
 #include "Comunicador.h"
 #include "EventPump.h"
 #include "core_fakes.h"
+#include "LogFolder.h"
 #include "frmComm.h"
 
 #include <QDateTime>
@@ -12,13 +13,16 @@
 
 namespace {
 
+using corefakes::FakeSerial;
+using corefakes::FakeSocket;
+
 QString leer(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-TEST(Comunicador, NewObjectCountsNothingAndResetZeroes)
+TEST(ObjetoComunicador, NewObjectCountsNothingAndResetZeroes)
 {
     Comunicador com;
     EXPECT_EQ(com.PaquetesEnviados(), 0);
@@ -47,7 +51,7 @@ TEST(Comunicador, NewObjectCountsNothingAndResetZeroes)
     com.setMedia(nullptr, nullptr);
 }
 
-TEST(Comunicador, ErrorLogAppendsOneRecordPerErrorInOrder)
+TEST(ObjetoComunicador, ErrorLogAppendsOneRecordPerErrorInOrder)
 {
     QTemporaryDir dir;
     Comunicador com;
@@ -76,7 +80,7 @@ TEST(Comunicador, ErrorLogAppendsOneRecordPerErrorInOrder)
     EXPECT_LE(qAbs(cuando.secsTo(antes)), 5);
 }
 
-TEST(Comunicador, UnwritableErrorLogDoesNotReplaceTheError)
+TEST(ObjetoComunicador, UnwritableErrorLogDoesNotReplaceTheError)
 {
     Comunicador com;
     com.setLogFolder(QStringLiteral("/proc/sin-permiso/nada"));
@@ -88,7 +92,7 @@ TEST(Comunicador, UnwritableErrorLogDoesNotReplaceTheError)
     }
 }
 
-TEST(Comunicador, BitacoraAppendsLinesAndIgnoresFailures)
+TEST(ObjetoComunicador, BitacoraAppendsLinesAndIgnoresFailures)
 {
     QTemporaryDir dir;
     Comunicador com;
@@ -107,7 +111,7 @@ TEST(Comunicador, BitacoraAppendsLinesAndIgnoresFailures)
     EXPECT_NO_THROW(com.Bitacora(linea));
 }
 
-TEST(Comunicador, DefaultLogFolderIsWritable)
+TEST(ObjetoComunicador, DefaultLogFolderIsWritable)
 {
     Comunicador com;
     const QString carpeta = QFileInfo(com.ArchivoErrores()).absolutePath();
@@ -115,7 +119,27 @@ TEST(Comunicador, DefaultLogFolderIsWritable)
     EXPECT_EQ(QFileInfo(com.ArchivoBitacora()).fileName(), QStringLiteral("Telvia20.log"));
 }
 
-TEST(Comunicador, PreparingAgainKeepsTheSameWindow)
+TEST(ObjetoComunicador, LogFolderFallsBackToTheUserConfiguration)
+{
+    QTemporaryDir dir;
+    const QByteArray anterior = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    EXPECT_EQ(telvia::carpetaDeLogs(dir.path()), dir.path()); // writable: kept
+    const QString respaldo = dir.path() + QStringLiteral("/AdminHv7203");
+    for (const QString& lib : {QStringLiteral("/proc"), QStringLiteral("/no/existe"), QString()}) {
+        SCOPED_TRACE(lib.toStdString());
+        EXPECT_EQ(telvia::carpetaDeLogs(lib), respaldo);
+        EXPECT_TRUE(QFileInfo(respaldo).isDir());
+    }
+    if (anterior.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", anterior);
+    // The library's own folder is the folder of libTelvia20.
+    EXPECT_TRUE(QFileInfo::exists(telvia::carpetaLibreria() + QStringLiteral("/libTelvia20.so")));
+}
+
+TEST(ObjetoComunicador, PreparingAgainKeepsTheSameWindow)
 {
     ManualClock clock;
     VirtualEventPump pump(clock);
@@ -136,7 +160,7 @@ TEST(Comunicador, PreparingAgainKeepsTheSameWindow)
     com.setMedia(nullptr, nullptr);
 }
 
-TEST(Comunicador, TerminationClosesBothMedia)
+TEST(ObjetoComunicador, TerminationClosesBothMedia)
 {
     FakeSerial serie;
     FakeSocket socket;
@@ -150,7 +174,7 @@ TEST(Comunicador, TerminationClosesBothMedia)
     EXPECT_EQ(socket.st, SocketControl::Closed);
 }
 
-TEST(Comunicador, ProcessInstanceLivesUntilReleased)
+TEST(ObjetoComunicador, ProcessInstanceLivesUntilReleased)
 {
     Comunicador& a = oComunicador();
     Comunicador& b = oComunicador();

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace corefakes {
+
 class FakeSerial : public SerialControl {
 public:
     int commPort() const override { return port; }
@@ -145,3 +147,5 @@ public:
     QStringList sent;
     std::function<void(const QString&)> onSend;
 };
+
+} // namespace corefakes

@@ -39,6 +39,11 @@ const ArmarCaso kArmar[] = {
     {6, 1, 70000, 1, "", ":0106111700001D0", 18},   // a wide value is not cut
 };
 
+void PrintTo(const ArmarCaso& c, std::ostream* os)
+{
+    *os << c.trama;
+}
+
 class ArmarPaquete : public ::testing::TestWithParam<ArmarCaso> {};
 
 TEST_P(ArmarPaquete, FrameAndExpectedLength)
@@ -52,7 +57,10 @@ TEST_P(ArmarPaquete, FrameAndExpectedLength)
     EXPECT_EQ(com.DatosARecibir(trama), c.esperado);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tabla, ArmarPaquete, ::testing::ValuesIn(kArmar));
+INSTANTIATE_TEST_SUITE_P(Tabla, ArmarPaquete, ::testing::ValuesIn(kArmar),
+                         [](const ::testing::TestParamInfo<ArmarCaso>& i) {
+                             return "f" + std::to_string(i.param.func) + "_" + std::to_string(i.index);
+                         });
 
 TEST(ArmarPaqueteModbus, WriteMultipleCountsFromPayloadLength)
 {

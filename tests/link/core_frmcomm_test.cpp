@@ -8,6 +8,9 @@
 
 namespace {
 
+using corefakes::FakeSerial;
+using corefakes::FakeSocket;
+
 const QString kTrama = QStringLiteral(":010303E8000809\r\n");
 
 struct Ventana : ::testing::Test {

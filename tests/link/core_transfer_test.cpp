@@ -6,10 +6,25 @@
 #include "frmComm.h"
 
 #include <QFile>
+#include <limits>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+struct ComunicadorPrueba {
+    static void contadores(Comunicador& c, int32_t enviados, int32_t validas, int32_t invalidas,
+                           int32_t sin)
+    {
+        c.PaquetesEnviados_ = enviados;
+        c.RespuestasValidas_ = validas;
+        c.RespuestasInvalidas_ = invalidas;
+        c.PaquetesSinRespuesta_ = sin;
+    }
+};
+
 namespace {
+
+using corefakes::FakeSerial;
+using corefakes::FakeSocket;
 
 const QString kSett = QStringLiteral("9600,n,8,1");
 
@@ -140,6 +155,40 @@ TEST_F(Transfer, OutcomesAndCountersOnSerial)
             EXPECT_EQ(r, c.respuestaDevuelta < 0 ? QString() : c.respuestas[c.respuestaDevuelta]);
         pump.waitFor(2000); // nothing of this case is left for the next
     }
+}
+
+TEST_F(Transfer, CounterPastItsLargestValueRaisesOverflow)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    com.ConfigurarPort(kSett, QStringLiteral("1"));
+    const struct {
+        const char* nombre;
+        int32_t enviados, validas, invalidas, sin;
+        QStringList respuestas;
+    } casos[] = {
+        {"attempts", kMax, 0, 0, 0, {kRespuesta}},
+        {"valid replies", 0, kMax, 0, 0, {kRespuesta}},
+        {"invalid replies", 0, 0, kMax, 0, {QStringLiteral("OK\r\n")}},
+        {"missing replies", 0, 0, 0, kMax, {QString()}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ComunicadorPrueba::contadores(com, c.enviados, c.validas, c.invalidas, c.sin);
+        serie.written.clear();
+        rtuSerie(c.respuestas);
+        try {
+            com.MandarAlCom(kPeticion, 43, 1);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), ErrorNumber::Overflow);
+        }
+        pump.waitFor(2000);
+    }
+    EXPECT_EQ(errores().count(QStringLiteral("\"Comunicador\",\"MandarAlCom\"")), 4);
+    // The failed call does not leave the engine busy.
+    com.ResetCommCounter();
+    rtuSerie({kRespuesta});
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1).toString(), kRespuesta);
 }
 
 TEST_F(Transfer, TrailingNulIsDropped)

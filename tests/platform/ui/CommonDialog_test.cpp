@@ -5,6 +5,7 @@
 #include "RuntimeError.h"
 #include "TestPaths.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 
@@ -73,8 +74,15 @@ TEST(CommonDialogSave, ChosenFileBecomesTheFileName)
     dialog.showSave(nullptr);
     EXPECT_EQ(dialog.fileName, target);
 
+    // The next dialog opens on the name chosen before.
+    runner.then([&](QDialog& d) {
+        auto& fd = static_cast<QFileDialog&>(d);
+        EXPECT_EQ(QDir(fd.directory()).absolutePath(), QDir(dir->path()).absolutePath());
+        EXPECT_EQ(fd.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(),
+                  QStringLiteral("lista.txt"));
+    });
     dialog.cancelError = true;
-    EXPECT_THROW(dialog.showSave(nullptr), RuntimeError); // no action: cancelled
+    EXPECT_THROW(dialog.showSave(nullptr), RuntimeError); // closed unanswered: cancelled
     EXPECT_EQ(dialog.fileName, target);
 }
 

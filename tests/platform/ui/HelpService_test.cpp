@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,31 @@ TEST(HelpWindow, MissingFileOrTopicIsReportedAndNothingOpens)
     ASSERT_EQ(messages.shown().size(), 2u);
     EXPECT_TRUE(messages.shown()[0].text.contains(QStringLiteral("falta.html")));
     EXPECT_TRUE(messages.shown()[1].text.contains(QStringLiteral("5")));
+}
+
+// Help from a modal window (the login at start-up) must not be blocked by that window.
+TEST(HelpWindow, HelpFromAModalWindowBelongsToThatWindow)
+{
+    auto dir = testsupport::makeTempDir();
+    ScriptedMessageService messages;
+    HtmlHelpService service;
+    service.setHelpFile(writeHelp(*dir));
+    QDialog modal;
+    QWidget* parent = nullptr;
+    bool visible = false;
+    QTimer::singleShot(0, [&] {
+        service.showContext(&modal, 9);
+        parent = service.window()->parentWidget();
+        visible = service.window()->isVisible();
+        modal.hide();
+    });
+    modal.exec();
+    EXPECT_EQ(parent, &modal);
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(service.window()->testAttribute(Qt::WA_QuitOnClose));
+    // Shown again from no modal window, it is a window of its own again.
+    ASSERT_TRUE(service.showContents(nullptr));
+    EXPECT_EQ(service.window()->parentWidget(), nullptr);
 }
 
 } // namespace

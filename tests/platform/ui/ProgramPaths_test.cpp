@@ -2,6 +2,7 @@
 #include "TestPaths.h"
 #include "UiUtil.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -56,6 +57,21 @@ TEST(UiUtil, BeepGoesToTheInstalledHandler)
     ui::beep();
     ui::setBeepHandler({});
     EXPECT_EQ(beeps, 2);
+}
+
+TEST(UiUtil, BusyCursorLastsAsLongAsItsObject)
+{
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        BusyCursor busy;
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            BusyCursor nested;
+        }
+        EXPECT_NE(QApplication::overrideCursor(), nullptr) << "the outer one still holds";
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// Where the library writes its error log and event log.
+
+#include <QString>
+
+namespace telvia {
+
+// The folder of the library's own file (empty when it cannot be told).
+QString carpetaLibreria();
+
+// `carpetaLib` when it is a writable folder; otherwise $XDG_CONFIG_HOME/AdminHv7203
+// (~/.config/AdminHv7203), created when missing.
+QString carpetaDeLogs(const QString& carpetaLib);
+
+} // namespace telvia

@@ -1,0 +1,249 @@
+// Start-up: the login at start, the settings store and its file.
+#include "Clave.h"
+#include "PropertyBag.h"
+#include "SettingsFile.h"
+#include "ShellFixture.h"
+#include "frmPpal.h"
+#include "modRTU.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool ventanaPrincipalAbierta()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmPpal") && w->isVisible())
+            return true;
+    return false;
+}
+
+frmPpal* ventanaPrincipal()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<frmPpal*>(w))
+            return p;
+    return nullptr;
+}
+
+using Arranque = ShellTest;
+
+TEST_F(Arranque, FirstStartWithoutSettingsOpensWithTheInstalledPassword)
+{
+    loginCon({kClaveInstalada});
+    ASSERT_TRUE(modRTU::Main());
+    EXPECT_TRUE(ventanaPrincipalAbierta());
+    EXPECT_EQ(ventanas->shown(), QStringList{"frmLogin"});
+    EXPECT_TRUE(mensajes->shown().empty());
+    // Every read gives its default.
+    const PropertyBag& a = modRTU::Estado().Ajustes;
+    EXPECT_EQ(a.readValue(modRTU::kPuerto, 1).toInt(), 1);
+    EXPECT_EQ(a.readValue(modRTU::kVelocidad, 9600).toInt(), 9600);
+    EXPECT_EQ(a.readValue(modRTU::kComIdent, QStringLiteral("0")).toString(), QStringLiteral("0"));
+    EXPECT_FALSE(QFile::exists(ajustes())) << "nothing is written before the window closes";
+
+    // Closing the main window writes the settings file: owner-only, no clear password.
+    ventanaPrincipal()->close();
+    ASSERT_TRUE(QFile::exists(ajustes()));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(ajustes()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(contenidoAjustes().contains(kClaveInstalada.toUtf8()));
+}
+
+struct LoginRefusedCase {
+    const char* what;
+    QStringList attempts; // empty: the window is closed unanswered
+    int messages;
+};
+
+class LoginRefused : public ShellTest, public ::testing::WithParamInterface<LoginRefusedCase> {};
+
+TEST_P(LoginRefused, ProgramEndsWithoutWindowAndWritesNothing)
+{
+    const auto& c = GetParam();
+    // A settings file from an earlier run must stay as it was.
+    PropertyBag previo;
+    previo.writeValue(modRTU::kPuerto, 3);
+    ASSERT_TRUE(settingsfile::writeRecord(ajustes(), previo.contents()));
+    const QByteArray antes = contenidoAjustes();
+    if (!c.attempts.isEmpty())
+        loginCon(c.attempts);
+    EXPECT_FALSE(modRTU::Main());
+    EXPECT_FALSE(ventanaPrincipalAbierta());
+    EXPECT_EQ(contenidoAjustes(), antes);
+    EXPECT_EQ(int(mensajes->shown().size()), c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LoginRefused,
+    ::testing::Values(LoginRefusedCase{"closed", {}, 0},
+                      LoginRefusedCase{"three wrong", {"x", "hv7203", ""}, 3},
+                      LoginRefusedCase{"case differs", {"hV7203", "Hv7203", "HV7203 "}, 3}));
+
+TEST_F(Arranque, ThreeWrongPasswordsShowTheSpecifiedMessages)
+{
+    loginCon({"uno", "dos", "tres", kClaveInstalada});
+    EXPECT_FALSE(modRTU::Main());
+    ASSERT_EQ(mensajes->shown().size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(mensajes->shown()[size_t(i)].text, QStringLiteral("Contraseña incorrecta, Intentelo nuevamente"));
+        EXPECT_EQ(mensajes->shown()[size_t(i)].icon, MessageIcon::Information);
+        EXPECT_EQ(mensajes->shown()[size_t(i)].title, QStringLiteral("Contraseña"));
+    }
+    EXPECT_EQ(mensajes->shown()[2].text,
+              QStringLiteral("Ha superado el número de intentos válido\n"
+                             "Contacte con el administrador para buscar su clave"));
+    EXPECT_EQ(mensajes->shown()[2].icon, MessageIcon::Critical);
+    EXPECT_FALSE(QFile::exists(ajustes()));
+}
+
+TEST_F(Arranque, SecondAttemptMayBeRight)
+{
+    loginCon({"mal", kClaveInstalada});
+    EXPECT_TRUE(modRTU::Main());
+    EXPECT_EQ(mensajes->texts(), QStringList{"Contraseña incorrecta, Intentelo nuevamente"});
+}
+
+TEST_F(Arranque, DamagedOrEmptySettingsFileGivesDefaultsSilently)
+{
+    PropertyBag bueno;
+    bueno.writeValue(modRTU::kPuerto, 1000);
+    bueno.writeValue(modRTU::kClave, Clave::Cifrar(QStringLiteral("otra"), 1000));
+    const QByteArray registro = settingsfile::encodeRecord(bueno.contents());
+    QByteArray volteado = registro;
+    volteado[volteado.size() / 2] = char(volteado[volteado.size() / 2] ^ 1);
+    const QByteArray casos[] = {QByteArray(), registro.left(registro.size() - 3), volteado,
+                                QByteArray(100000, '\xFF'), registro + "basura"};
+    for (const QByteArray& contenido : casos) {
+        modRTU::ReiniciarEstado();
+        escribirArchivo(QStringLiteral("AdminHv7203.dll"), contenido);
+        modRTU::CargarAjustes();
+        EXPECT_TRUE(modRTU::Estado().Ajustes.names().isEmpty());
+        EXPECT_EQ(modRTU::Estado().Ajustes.readValue(modRTU::kPuerto, 1).toInt(), 1);
+        // The installed password opens, the one in the damaged file does not.
+        EXPECT_TRUE(Clave::Coincide(modRTU::ClaveGuardada(), kClaveInstalada));
+        EXPECT_FALSE(Clave::Coincide(modRTU::ClaveGuardada(), QStringLiteral("otra")));
+    }
+    EXPECT_TRUE(mensajes->shown().empty());
+}
+
+TEST_F(Arranque, DamagedSettingsFileStillReachesTheLogin)
+{
+    escribirArchivo(QStringLiteral("AdminHv7203.dll"), "HVAJ\x11garbage");
+    loginCon({kClaveInstalada});
+    EXPECT_TRUE(modRTU::Main());
+    EXPECT_TRUE(mensajes->shown().empty());
+}
+
+struct RoundTripCase {
+    QVariant puerto;
+    QVariant velocidad;
+    QVariant comIdent;
+};
+
+class SettingsRoundTrip : public ShellTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+// A value written by a settings writer reads back unchanged after a restart, defaults too.
+TEST_P(SettingsRoundTrip, ValuesReadBackAfterRestart)
+{
+    const auto& c = GetParam();
+    PropertyBag& a = modRTU::Estado().Ajustes;
+    a.writeValue(modRTU::kPuerto, c.puerto, 1);
+    a.writeValue(modRTU::kVelocidad, c.velocidad, 9600);
+    a.writeValue(modRTU::kComIdent, c.comIdent, QStringLiteral("0"));
+    modRTU::GuardarYRecargarAjustes();
+    EXPECT_EQ(a.readValue(modRTU::kPuerto, 1), c.puerto);
+
+    modRTU::ReiniciarEstado(); // a new run
+    modRTU::CargarAjustes();
+    const PropertyBag& b = modRTU::Estado().Ajustes;
+    EXPECT_TRUE(b.contains(modRTU::kPuerto)) << "every value is stored, defaults too";
+    EXPECT_EQ(b.readValue(modRTU::kPuerto, 1), c.puerto);
+    EXPECT_EQ(b.readValue(modRTU::kVelocidad, 9600).toString(), c.velocidad.toString());
+    EXPECT_EQ(b.readValue(modRTU::kComIdent, QStringLiteral("0")), c.comIdent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valores, SettingsRoundTrip,
+    ::testing::Values(RoundTripCase{1, 9600, QStringLiteral("0")},
+                      RoundTripCase{10, 19200, QStringLiteral("255")},
+                      RoundTripCase{1000, QStringLiteral("192.168.0.1"), QStringLiteral("7")},
+                      RoundTripCase{502, QStringLiteral("127.0.0.1"), QStringLiteral("12")}));
+
+TEST_F(Arranque, ClearTextPasswordIsAcceptedAndStoredHashedAtTheNextSave)
+{
+    PropertyBag antiguo;
+    antiguo.writeValue(modRTU::kClave, QStringLiteral("Vieja1"));
+    antiguo.writeValue(modRTU::kPuerto, 4);
+    ASSERT_TRUE(settingsfile::writeRecord(ajustes(), antiguo.contents()));
+
+    loginCon({QStringLiteral("Vieja1")});
+    ASSERT_TRUE(modRTU::Main());
+    ventanaPrincipal()->close();
+    EXPECT_FALSE(contenidoAjustes().contains("Vieja1"));
+
+    modRTU::ReiniciarEstado();
+    modRTU::CargarAjustes();
+    const QString guardada = modRTU::ClaveGuardada();
+    EXPECT_TRUE(Clave::EsCifrada(guardada));
+    EXPECT_TRUE(Clave::Coincide(guardada, QStringLiteral("Vieja1")));
+    EXPECT_FALSE(Clave::Coincide(guardada, kClaveInstalada));
+    EXPECT_EQ(modRTU::Estado().Ajustes.readValue(modRTU::kPuerto).toInt(), 4);
+}
+
+TEST_F(Arranque, InstallationDefaultMayBeClearTextAndIsNeverWrittenAsSuch)
+{
+    instalarClaveInicial(QStringLiteral("Inicial9"));
+    loginCon({QStringLiteral("Inicial9")});
+    ASSERT_TRUE(modRTU::Main());
+    ventanaPrincipal()->close();
+    EXPECT_FALSE(contenidoAjustes().contains("Inicial9"));
+}
+
+TEST_F(Arranque, MissingInstallationDefaultIsReportedAndOpensNothing)
+{
+    QFile::remove(carpeta() + QStringLiteral("/AdminHv7203.ini"));
+    loginCon({QString(), kClaveInstalada, QStringLiteral("pbkdf2-sha256$0$$")});
+    EXPECT_FALSE(modRTU::Main());
+    ASSERT_FALSE(mensajes->shown().empty());
+    EXPECT_TRUE(mensajes->shown()[0].text.contains(QStringLiteral("ClaveInicial")));
+    EXPECT_FALSE(QFile::exists(ajustes()));
+}
+
+TEST_F(Arranque, FailedSaveKeepsTheNewValuesInTheStore)
+{
+    // The settings path is taken by a folder: the save fails, silently.
+    ASSERT_TRUE(QDir(carpeta()).mkdir(QStringLiteral("AdminHv7203.dll")));
+    modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, 7, 1);
+    EXPECT_NO_THROW(modRTU::GuardarYRecargarAjustes());
+    EXPECT_EQ(modRTU::Estado().Ajustes.readValue(modRTU::kPuerto, 1).toInt(), 7);
+    EXPECT_TRUE(mensajes->shown().empty());
+}
+
+TEST_F(Arranque, SaveAfterShorterContentLeavesOnlyTheNewRecord)
+{
+    PropertyBag& a = modRTU::Estado().Ajustes;
+    a.writeValue(modRTU::kVelocidad, QString(300, QLatin1Char('x')));
+    modRTU::GuardarYRecargarAjustes();
+    a.writeValue(modRTU::kVelocidad, 9600);
+    modRTU::GuardarYRecargarAjustes();
+    auto registro = settingsfile::readRecord(ajustes());
+    ASSERT_TRUE(registro.has_value());
+    EXPECT_EQ(contenidoAjustes(), settingsfile::encodeRecord(a.contents()));
+}
+
+TEST_F(Arranque, HelpFileIsSetToTheProgramsHelpFile)
+{
+    loginCon({kClaveInstalada});
+    ASSERT_TRUE(modRTU::Main());
+    EXPECT_EQ(HelpService::current().helpFile(),
+              carpeta() + QStringLiteral("/Ayuda/AdminHv7203.html"));
+    EXPECT_EQ(modRTU::ArchivoAyuda(), HelpService::current().helpFile());
+}
+
+} // namespace
