@@ -25,7 +25,7 @@ frmParamSDigitales::frmParamSDigitales(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmParamSDigitales"));
     setWindowTitle(QStringLiteral("Salidas Digitales"));
-    resize(503, 377);
+    setFixedSize(503, 377);
 
     mnuSalidasD = menu_->addMenu(QStringLiteral("&Salidas Digitales"));
     mnuSalidasD->setObjectName(QStringLiteral("mnuSalidasD"));

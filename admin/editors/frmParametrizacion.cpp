@@ -25,7 +25,7 @@ frmParametrizacion::frmParametrizacion(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmParametrizacion"));
     setWindowTitle(QStringLiteral("Parametrizaciones de los canales"));
-    resize(505, 360);
+    setFixedSize(505, 360);
 
     mnuParam = menu_->addMenu(QStringLiteral("&Parametrizaciones"));
     mnuParam->setObjectName(QStringLiteral("mnuParam"));
