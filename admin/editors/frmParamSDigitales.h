@@ -43,6 +43,10 @@ public:
 
     void cmd_Click(int Index) override;
     void Editar() override;
+    // "Con&figurar Impresora": the printer set-up.
+    void mnuSalidasDConfigImp_Click() { ConfigurarImpresora(); }
+    // "&Guardar Como ...": the save dialog and the export.
+    void mnuSalidasDGuardar_Click() { GuardarComo(); }
 
     QMenu* mnuSalidasD;
     QAction* mnuSalidasDAbrir;

@@ -38,6 +38,10 @@ public:
 
     void cmd_Click(int Index) override;
     void Editar() override;
+    // "&Configurar impresora ...": the printer set-up.
+    void mnuConfigPrint_Click() { ConfigurarImpresora(); }
+    // "&Guardar como...": the save dialog and the export.
+    void mnuParamGuardar_Click() { GuardarComo(); }
 
     QMenu* mnuParam;
     QAction* mnuParamAbrir;
