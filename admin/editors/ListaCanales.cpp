@@ -254,6 +254,13 @@ void ListaCanales::AyudaContenido()
                                        MessageButtons::Ok, MessageIcon::None, windowTitle());
 }
 
+void ListaCanales::reject()
+{
+    if (editores::EsperaEscritura::Esperando(*this))
+        return;
+    cmd_Click(1);
+}
+
 void ListaCanales::cmdAyuda_Click()
 {
     modRTU::MostrarAyuda(this, contexto_);

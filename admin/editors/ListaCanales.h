@@ -35,6 +35,8 @@ public:
     void Toolbar1_ButtonClick(const QString& Key);
     void Lista_DblClick();
     void cmdAyuda_Click();
+    // Esc: the cancel button "Cancelar" (nothing while a write waits).
+    void reject() override;
 
     // The text the export and the printing build from the list.
     QString ListaExportada() const;

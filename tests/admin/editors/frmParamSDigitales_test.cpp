@@ -8,6 +8,8 @@
 #include "modRTU.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,7 +242,10 @@ TEST_F(ParamSDigitales, EmptyListNoAndCancel)
     mensajes.answer(MessageAnswer::No);
     f->cmd[0]->click();
     EXPECT_TRUE(f->isVisible());
-    f->cmd[1]->click();
+    f->Grabar = true;
+    // Esc is the cancel button.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.get(), &esc);
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(f->Grabar);
     EXPECT_TRUE(Peticiones().isEmpty());
