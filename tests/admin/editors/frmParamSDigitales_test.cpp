@@ -270,3 +270,23 @@ TEST_F(ParamSDigitales, ExportUsesTheSameTitleAndItsOwnCaptions)
     f->findChild<QAction*>("mnuSalidasDSalir")->trigger();
     EXPECT_FALSE(f->isVisible());
 }
+
+TEST_F(ParamSDigitales, AnOutputWhoseTermsWereNeverReadCannotBeOpened)
+{
+    auto f = Abrir(dosSalidas(), false);
+    Seleccionar(*f, 0);
+    f->Lista_DblClick();
+    EXPECT_TRUE(dialogos.shown().isEmpty());
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text.toStdString(),
+              QStringLiteral("La operación solicitada no puede ser completada[La lógica avanzada de la salida no "
+                             "fue leída]").toStdString());
+    EXPECT_EQ(mensajes.shown()[0].icon, MessageIcon::Critical);
+    EXPECT_TRUE(RegistroErrores().contains("\"frmParamSDigitales\",\"Editar\""));
+    // With firmware 1 the terms are not needed.
+    modRTU::Estado().FirmwareMayor = 1;
+    dialogos.then([](QDialog& d) { static_cast<frmSDigitales&>(d).cmd[1]->click(); });
+    Seleccionar(*f, 0);
+    f->Lista_DblClick();
+    EXPECT_EQ(dialogos.shown(), QStringList{"frmSDigitales"});
+}
