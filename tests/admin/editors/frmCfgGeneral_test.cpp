@@ -5,6 +5,8 @@
 #include "modRTU.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -311,4 +313,22 @@ TEST_F(CfgGeneral, HelpShowsItsTopic)
     f->cmdAyuda->click();
     ASSERT_EQ(ayuda.calls().size(), 1u);
     EXPECT_EQ(ayuda.calls()[0].context, 3);
+}
+
+TEST_F(CfgGeneral, TheCloseBoxOnlyHidesAndEscCancels)
+{
+    auto f = Abrir(General{});
+    mensajes.answer(MessageAnswer::No);
+    f->cmdOK->click();
+    ASSERT_TRUE(f->Acepto);
+    f->close();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(f->Acepto);  // the main window then says the configuration was not written
+
+    auto g = Abrir(General{});
+    g->Acepto = true;
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.get(), &esc);
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_FALSE(g->Acepto);
 }
