@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 void ShellTest::SetUp()
@@ -31,9 +32,14 @@ void ShellTest::SetUp()
 
 void ShellTest::TearDown()
 {
+    // Deleting the main window also deletes the top-level windows it owns, so the list is
+    // taken as guarded pointers first and each window deleted only while it still exists.
+    QList<QPointer<QWidget>> principales;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("frmPpal"))
-            delete w;
+            principales << w;
+    for (const QPointer<QWidget>& w : principales)
+        delete w.data();
     impresoras.reset();
     ayuda.reset();
     ventanas.reset();
