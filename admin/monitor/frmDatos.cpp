@@ -5,7 +5,9 @@
 #include "Dates.h"
 #include "EnlaceRtu.h"
 #include "HelpService.h"
-#include "ListaTexto.h"
+#include "ListaExportada.h"
+#include "SalidaImpresion.h"
+#include "UtilObjetos.h"
 #include "MessageService.h"
 #include "Presentacion.h"
 #include "UiUtil.h"
@@ -614,15 +616,15 @@ QString frmDatos::ListaExportada(bool paraImprimir) const
     const QTreeWidgetItem* cabecera = Lista->headerItem();
     for (int c = 0; c < Lista->columnCount(); ++c)
         captions << cabecera->text(c);
-    QList<QStringList> filas;
+    std::vector<QStringList> filas;
     for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* linea = Lista->topLevelItem(i);
         QStringList campos;
         for (int c = 0; c < Lista->columnCount(); ++c)
             campos << linea->text(c);
-        filas << campos;
+        filas.push_back(campos);
     }
-    return listatexto::Armar(titulos, captions, filas);
+    return listas::ArmarListaExportada(titulos, captions, filas);
 }
 
 bool frmDatos::ExportarLista(const QString& archivo)
@@ -631,10 +633,10 @@ bool frmDatos::ExportarLista(const QString& archivo)
         if (Lista->topLevelItemCount() == 0)
             return false;
         const QString texto = ListaExportada(false);
-        QString motivo;
-        if (!listatexto::GuardarTexto(texto, archivo, &motivo))
+        // A file that could not be written is reported, not passed over in silence.
+        if (!UtilArchivos::GuardarTexto(texto, archivo))
             raiseError(ErrorNumber::PathFileAccess, kObjeto,
-                       QStringLiteral("No se pudo guardar el archivo %1: %2").arg(archivo, motivo));
+                       QStringLiteral("No se pudo guardar el archivo %1").arg(archivo));
         return true;
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();
@@ -686,13 +688,9 @@ void frmDatos::ImprimirDatos()
         QCoreApplication::processEvents();
         const QString texto = ListaExportada(true);
         const QString nombre = modRTU::Estado().NombreImpresora;
-        SalidaImpresion& salida = SalidaImpresion::current();
-        for (const QString& impresora : salida.impresorasInstaladas()) {
-            if (impresora != nombre)
-                continue;
-            for (int i = 0; i < copias; ++i)
-                salida.imprimir(impresora, texto);
-        }
+        // Each copy is a print job of its own.
+        for (int i = 0; i < copias; ++i)
+            SalidaImpresion::current().imprimir(nombre, texto);
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();
         modRTU::RegistrarError(e, kObjeto, QStringLiteral("ImprimirDatos"));

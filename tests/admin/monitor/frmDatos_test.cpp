@@ -3,7 +3,9 @@
 #include "MonitorPruebas.h"
 #include "CommonDialog.h"
 #include "Dates.h"
-#include "ListaTexto.h"
+#include "ListaExportada.h"
+#include "SalidaImpresion.h"
+#include "UtilObjetos.h"
 #include "TestPaths.h"
 #include "Presentacion.h"
 #include "PrinterService.h"
@@ -33,8 +35,11 @@ class ImpresorasDePrueba : public SalidaImpresion {
 public:
     ImpresorasDePrueba() { install(this); }
     ~ImpresorasDePrueba() override { install(nullptr); }
-    QStringList impresorasInstaladas() const override { return instaladas; }
-    void imprimir(const QString& impresora, const QString& texto) override { trabajos.push_back({impresora, texto}); }
+    void imprimir(const QString& impresora, const QString& texto) override
+    {
+        if (instaladas.contains(impresora))
+            trabajos.push_back({impresora, texto});
+    }
     QStringList instaladas{QStringLiteral("Oficina"), QStringLiteral("Taller")};
     std::vector<std::pair<QString, QString>> trabajos;
 };
@@ -297,7 +302,7 @@ TEST(ListaTexto, LineasYCamposSeparados)
 {
     struct Caso {
         QStringList titulos;
-        QList<QStringList> filas;
+        std::vector<QStringList> filas;
         QString texto;
     };
     const QStringList cab = {"A", "B"};
@@ -307,34 +312,59 @@ TEST(ListaTexto, LineasYCamposSeparados)
         {{"T"}, {{"a\tb", "c\r\nd"}}, "T\r\nA\tB\r\na b\tc  d"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(listatexto::Armar(c.titulos, cab, c.filas), c.texto);
+        EXPECT_EQ(listas::ArmarListaExportada(c.titulos, cab, c.filas), c.texto);
 }
 
 TEST(ListaTexto, GuardarTextoEnUtf8YSinArchivoAMedias)
 {
     auto dir = testsupport::makeTempDir();
     const QString ruta = dir->filePath(QStringLiteral("datos.txt"));
-    ASSERT_TRUE(listatexto::GuardarTexto(QStringLiteral("Descripción\t°C"), ruta));
+    ASSERT_TRUE(UtilArchivos::GuardarTexto(QStringLiteral("Descripción\t°C"), ruta));
     EXPECT_EQ(testsupport::readFile(ruta), QByteArray("Descripci\xc3\xb3n\t\xc2\xb0" "C"));
-    QString error;
-    EXPECT_FALSE(listatexto::GuardarTexto(QStringLiteral("x"), dir->filePath(QStringLiteral("no/existe.txt")), &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(UtilArchivos::GuardarTexto(QStringLiteral("x"), dir->filePath(QStringLiteral("no/existe.txt"))));
 }
 
-TEST(ListaTexto, ImpresionEnPdf)
+TEST(ListaTexto, ImpresionEnPdfSoloEnLaImpresoraInstalada)
 {
     auto dir = testsupport::makeTempDir();
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir->filePath(QStringLiteral("lista.pdf")));
+    const QString pdf = dir->filePath(QStringLiteral("lista.pdf"));
+    int buscadas = 0;
+    listas::InstalarBuscadorImpresora([&](const QString& nombre) -> std::unique_ptr<QPrinter> {
+        ++buscadas;
+        if (nombre != QStringLiteral("PDF"))
+            return nullptr;
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
     QString texto = QStringLiteral("Datos históricos de la UTR\r\nFecha\tHora");
     for (int i = 0; i < 200; ++i)
         texto += QStringLiteral("\r\n05/03/2026\t07:05\tEA1\tNivel\t%1\tm\tDato Histórico").arg(i);
-    listatexto::ImprimirEn(printer, texto);
-    const QByteArray pdf = testsupport::readFile(dir->filePath(QStringLiteral("lista.pdf")));
-    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    QtSalidaImpresion salida;
+    salida.imprimir(QStringLiteral("Retirada"), texto);
+    EXPECT_FALSE(QFile::exists(pdf));
+    salida.imprimir(QStringLiteral("PDF"), texto);
+    listas::InstalarBuscadorImpresora({});
+    EXPECT_EQ(buscadas, 2);
+    const QByteArray bytes = testsupport::readFile(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
     // Two hundred lines need more than one page.
-    EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
+    EXPECT_GE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+}
+
+TEST_F(Datos, CamposConTabuladorNoRompenLasColumnas)
+{
+    rtu.setSwitchedOff(true);
+    abrir(3);
+    control<QPushButton>("cmd_0")->click();
+    ventana->CargarListaHistorico(modRTU::PresentacionDatosHistoricos(
+        DatosHisto({{0, 1, {1, 0, 0, 0}}}), Configuracion({{"Pozo\t2", "m\r\n", 0}}), 1, 0));
+    const QString ruta = carpeta.dir.filePath(QStringLiteral("t.txt"));
+    ASSERT_TRUE(ventana->ExportarLista(ruta));
+    const QList<QByteArray> lineas = testsupport::readFile(ruta).split('\n');
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(lineas[2], QByteArray("05/03/2026\t07:05\tEA1\tPozo 2\t1\tm  \tDato Hist\xc3\xb3rico"));
 }
 
 TEST_F(Datos, GuardarListaVaciaNoEscribeNada)
