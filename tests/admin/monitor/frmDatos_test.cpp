@@ -157,6 +157,44 @@ TEST_F(Datos, CanalesDeLaConfiguracion)
     }
 }
 
+TEST_F(Datos, CanalesDeUnaListaDeTipos)
+{
+    RecordsetPtr dat = Recordset::create();
+    dat->appendField(QStringLiteral("Tipo"), FieldType::Integer);
+    dat->appendField(QStringLiteral("Canal"), FieldType::Integer);
+    dat->open();
+    const std::pair<int, int> filas[] = {{4, 1}, {0, 2}, {5, 3}, {7, 4}, {2, 0}, {3, 6}, {6, 7}, {1, 8}};
+    for (const auto& [tipo, canal] : filas) {
+        dat->addNew();
+        dat->setValue(0, tipo);
+        dat->setValue(1, canal);
+    }
+    dat->updateBatch();
+    ventana->CargarCanales(dat);
+    QComboBox* canales = control<QComboBox>("Canales");
+    QStringList textos;
+    for (int i = 0; i < canales->count(); ++i)
+        textos << canales->itemText(i);
+    EXPECT_EQ(textos, QStringList({"2_Limnimetro", "3_Pluviometro", "6_DireccionViento", "8_Meteorologico"}));
+    EXPECT_EQ(canales->currentText(), QStringLiteral("2_Limnimetro"));
+}
+
+TEST_F(Datos, OrdenAscendenteYDescendente)
+{
+    listaHistorica({{0, 3, {1, 0, 0, 0}, 26, 3, 5}, {1, 3, {2, 0, 0, 0}, 26, 3, 7}, {2, 3, {3, 0, 0, 0}, 26, 3, 6}});
+    auto primeras = [&] {
+        QStringList f;
+        for (int i = 0; i < lista()->topLevelItemCount(); ++i)
+            f << lista()->topLevelItem(i)->text(0);
+        return f;
+    };
+    EXPECT_EQ(primeras(), QStringList({"05/03/2026", "07/03/2026", "06/03/2026"}));
+    accion("Sort Descending")->trigger();
+    EXPECT_EQ(primeras(), QStringList({"07/03/2026", "06/03/2026", "05/03/2026"}));
+    accion("Sort Ascending")->trigger();
+    EXPECT_EQ(primeras(), QStringList({"05/03/2026", "06/03/2026", "07/03/2026"}));
+}
+
 TEST_F(Datos, TodosLosCanalesDeshabilitaLaListaDeCanales)
 {
     control<QCheckBox>("CTodos")->click();
