@@ -6,11 +6,11 @@
 #include "modRTU.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 void ShellTest::SetUp()
@@ -32,8 +32,8 @@ void ShellTest::SetUp()
 
 void ShellTest::TearDown()
 {
-    // Collected first: deleting a main window deletes its own top-level children (menus)
-    // that are still in the list.
+    // Deleting the main window also deletes the top-level windows it owns, so the list is
+    // taken as guarded pointers first and each window deleted only while it still exists.
     QList<QPointer<QWidget>> principales;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("frmPpal"))

@@ -1,0 +1,267 @@
+#include "ListaCanales.h"
+
+#include "CommonDialog.h"
+#include "Conversions.h"
+#include "HelpService.h"
+#include "ListaExportada.h"
+#include "MessageService.h"
+#include "UiUtil.h"
+#include "UtilEditores.h"
+#include "UtilObjetos.h"
+#include "modRTU.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTitulo = QStringLiteral("Canales de la UTR");
+}
+
+ListaCanales::ListaCanales(QWidget* parent, const QStringList& columnas, int contextoAyuda)
+    : VentanaEditor(parent), contexto_(contextoAyuda)
+{
+    help::setHelpContext(this, contextoAyuda);
+    img32 = {style()->standardIcon(QStyle::SP_FileDialogDetailedView)};
+    setWindowIcon(img32.front());
+
+    menu_ = new QMenuBar(this);
+    menu_->setObjectName(QStringLiteral("menuBar"));
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    const struct {
+        const char* clave;
+        const char* tip;
+        QStyle::StandardPixmap icono;
+    } botones[] = {
+        {"Open", "Abrir", QStyle::SP_DialogOpenButton},
+        {"Save", "Guardar", QStyle::SP_DialogSaveButton},
+        {"Print", "Imprimir", QStyle::SP_FileDialogListView},
+        {"Sort Ascending", "Orden Ascendente", QStyle::SP_ArrowUp},
+        {"Sort Descending", "Orden Descendente", QStyle::SP_ArrowDown},
+        {"Help", "Ayuda", QStyle::SP_DialogHelpButton},
+        {"Help What's This", "¿Qué es Esto?", QStyle::SP_MessageBoxQuestion},
+    };
+    for (const auto& b : botones) {
+        QAction* accion = Toolbar1->addAction(style()->standardIcon(b.icono), QString::fromUtf8(b.tip));
+        const QString clave = QString::fromLatin1(b.clave);
+        accion->setObjectName(clave);
+        accion->setToolTip(QString::fromUtf8(b.tip));
+        connect(accion, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
+    }
+
+    Lista = new QTreeWidget(this);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setRootIsDecorated(false);
+    Lista->setColumnCount(int(columnas.size()));
+    Lista->setHeaderLabels(columnas);
+    Lista->header()->setSectionResizeMode(QHeaderView::Stretch);
+    Lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(Lista, &QTreeWidget::itemDoubleClicked, this, [this] { Lista_DblClick(); });
+
+    picBotones = new QWidget(this);
+    picBotones->setObjectName(QStringLiteral("picBotones"));
+    auto* tira = new QHBoxLayout(picBotones);
+    const char* const textos[2] = {"Aceptar", "Cancelar"};
+    for (int i = 0; i < 2; ++i) {
+        cmd[size_t(i)] = new QPushButton(QString::fromLatin1(textos[i]), picBotones);
+        cmd[size_t(i)]->setObjectName(QStringLiteral("cmd_%1").arg(i));
+        connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
+    }
+    cmd[0]->setDefault(true);
+    cmd[1]->setAutoDefault(false);
+    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), picBotones);
+    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
+    cmdAyuda->setAutoDefault(false);
+    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
+    tira->addStretch();
+    tira->addWidget(cmd[0]);
+    tira->addWidget(cmd[1]);
+    tira->addWidget(cmdAyuda);
+
+    auto* todo = new QVBoxLayout(this);
+    todo->setMenuBar(menu_);
+    todo->addWidget(Toolbar1);
+    todo->addWidget(Lista);
+    todo->addWidget(picBotones);
+}
+
+CommonDialog& ListaCanales::Dialogo()
+{
+    static CommonDialog propio;
+    CommonDialog* comun = modRTU::Estado().DialogoComun;
+    return comun ? *comun : propio;
+}
+
+void ListaCanales::AgregarFila(const QString& texto, const QStringList& subitems, const QString& tag)
+{
+    auto* item = new QTreeWidgetItem(Lista);
+    item->setText(0, texto);
+    for (int i = 0; i < subitems.size(); ++i)
+        item->setText(i + 1, subitems[i]);
+    item->setData(0, Qt::UserRole, tag);
+}
+
+QString ListaCanales::TagSeleccionado() const
+{
+    const QList<QTreeWidgetItem*> seleccion = Lista->selectedItems();
+    if (seleccion.isEmpty())
+        return {};
+    return seleccion.front()->data(0, Qt::UserRole).toString();
+}
+
+QString ListaCanales::ListaExportada() const
+{
+    QStringList columnas;
+    for (int c = 0; c < Lista->columnCount(); ++c)
+        columnas << Lista->headerItem()->text(c);
+    std::vector<QStringList> filas;
+    for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = Lista->topLevelItem(i);
+        QStringList campos;
+        for (int c = 0; c < Lista->columnCount(); ++c)
+            campos << item->text(c);
+        filas.push_back(campos);
+    }
+    return listas::ArmarListaExportada({kTitulo}, columnas, filas);
+}
+
+bool ListaCanales::ExportarLista(const QString& ruta)
+{
+    try {
+        if (Lista->topLevelItemCount() == 0)
+            return false;
+        const bool escrito = UtilArchivos::GuardarTexto(ListaExportada(), ruta);
+        return escrito;
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, QStringLiteral("frmParametrizacion"), QStringLiteral("ExportarLista"));
+        MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
+                                       MessageButtons::Ok, MessageIcon::Information, windowTitle());
+        return false;
+    }
+}
+
+void ListaCanales::GuardarComo()
+{
+    CommonDialog& dialogo = Dialogo();
+    try {
+        dialogo.dialogTitle = QStringLiteral("Exportar ...");
+        dialogo.filter = QStringLiteral("Texto (delimitado por tabuladores)(*.txt)|*.txt");
+        dialogo.flags = 0x200000 + 0x2000 + 0x2;
+        dialogo.cancelError = true;
+        dialogo.showSave(this);
+    } catch (const RuntimeError& e) {
+        if (e.number() != ErrorNumber::Cancel) {
+            modRTU::RegistrarError(e, QStringLiteral("frmParametrizacion"), QStringLiteral("GuardarComo"));
+            MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
+                                           MessageButtons::Ok, MessageIcon::Information, windowTitle());
+        }
+        return;
+    }
+    {
+        BusyCursor espera;
+        if (ExportarLista(dialogo.fileName))
+            MessageService::current().show(this, QStringLiteral("La lista ha sido exportada con éxito"),
+                                           MessageButtons::Ok, MessageIcon::Information, windowTitle());
+    }
+    editores::ProcesarEventos();
+}
+
+void ListaCanales::ConfigurarImpresora()
+{
+    CommonDialog& dialogo = Dialogo();
+    try {
+        dialogo.dialogTitle = QStringLiteral("Configurar Impresora");
+        dialogo.cancelError = true;
+        dialogo.flags = 0x40;
+        dialogo.showPrinter(this);
+        modRTU::Estado().NombreImpresora = CommonDialog::printerName();
+    } catch (const RuntimeError& e) {
+        if (e.number() != ErrorNumber::Cancel)
+            modRTU::RegistrarError(e, QStringLiteral("frmParametrizacion"), QStringLiteral("ConfigurarImpresora"));
+    }
+}
+
+void ListaCanales::ImprimirDatos()
+{
+    try {
+        if (Lista->topLevelItemCount() == 0)
+            return;
+        if (modRTU::Estado().NombreImpresora.isEmpty() && !modRTU::SeleccionarImpresora())
+            return;
+        const int16_t copias = rt::toInt16(double(Dialogo().copies));
+        {
+            BusyCursor espera;
+            editores::ProcesarEventos();
+            const QString texto = ListaExportada();
+            const QString nombre = modRTU::Estado().NombreImpresora;
+            if (std::unique_ptr<QPrinter> impresora = listas::ImpresoraInstalada(nombre)) {
+                if (!listas::ImprimirTexto(*impresora, texto, copias))
+                    raiseError(482, QStringLiteral("frmParametrizaciones"),
+                               QStringLiteral("Error de impresora: no se pudo imprimir en %1").arg(nombre));
+            }
+        }
+        editores::ProcesarEventos();
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, QStringLiteral("frmParametrizaciones"), QStringLiteral("ImprimirDatos"));
+        MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
+                                       MessageButtons::Ok, MessageIcon::Information, windowTitle());
+    }
+}
+
+void ListaCanales::Lista_DblClick()
+{
+    if (TagSeleccionado().isEmpty())
+        return;
+    Editar();
+}
+
+void ListaCanales::Toolbar1_ButtonClick(const QString& Key)
+{
+    if (Key == QLatin1String("Open"))
+        Lista_DblClick();
+    else if (Key == QLatin1String("Save"))
+        GuardarComo();
+    else if (Key == QLatin1String("Print"))
+        ImprimirDatos();
+    else if (Key == QLatin1String("Sort Ascending"))
+        Lista->sortItems(0, Qt::AscendingOrder);
+    else if (Key == QLatin1String("Sort Descending"))
+        Lista->sortItems(0, Qt::DescendingOrder);
+    else if (Key == QLatin1String("Help"))
+        AyudaContenido();
+    else if (Key == QLatin1String("Help What's This"))
+        HelpService::current().enterWhatsThisMode();
+}
+
+void ListaCanales::AyudaContenido()
+{
+    HelpService& ayuda = HelpService::current();
+    ayuda.setHelpFile(modRTU::ArchivoAyuda());
+    if (!ayuda.showContents(this))
+        MessageService::current().show(this, QStringLiteral("No se puede mostrar la ayuda: %1")
+                                                 .arg(modRTU::ArchivoAyuda()),
+                                       MessageButtons::Ok, MessageIcon::None, windowTitle());
+}
+
+void ListaCanales::reject()
+{
+    if (editores::EsperaEscritura::Esperando(*this))
+        return;
+    cmd_Click(1);
+}
+
+void ListaCanales::cmdAyuda_Click()
+{
+    modRTU::MostrarAyuda(this, contexto_);
+}

@@ -1,0 +1,310 @@
+#include "RegistrosEscritura.h"
+
+#include "CodePage.h"
+#include "Conversions.h"
+#include "Framing.h"
+#include "LogicasAvanzadas.h"
+#include "RuntimeError.h"
+
+#include <cmath>
+
+namespace registros {
+
+namespace {
+
+const QString kFuente = QStringLiteral("AdminHv7203");
+
+// One check of a number against its range; the line names the field and the value.
+void rango(QStringList& m, const QString& prefijo, const QString& campo, int64_t valor,
+           int64_t minimo, int64_t maximo)
+{
+    if (valor < minimo || valor > maximo)
+        m << QStringLiteral("%1El valor de %2 debe estar entre %3 y %4 (es %5)")
+                 .arg(prefijo, campo)
+                 .arg(minimo)
+                 .arg(maximo)
+                 .arg(valor);
+}
+
+// A text must fit its width and be made of characters of the device's code page.
+void texto(QStringList& m, const QString& prefijo, const QString& campo, const QString& t,
+           int ancho)
+{
+    if (t.size() > ancho)
+        m << QStringLiteral("%1El texto de %2 no puede tener más de %3 caracteres")
+                 .arg(prefijo, campo)
+                 .arg(ancho);
+    for (QChar c : t) {
+        if (!cp1252::canEncode(c)) {
+            m << QStringLiteral("%1El texto de %2 tiene caracteres que la UTR no admite")
+                     .arg(prefijo, campo);
+            break;
+        }
+    }
+}
+
+QString byte(int64_t v)
+{
+    return framing::LongToHexStr_LH(int32_t(v), 1);
+}
+
+QString palabra(int64_t v)
+{
+    return framing::LongToHexStr_LH(int32_t(v), 2);
+}
+
+QString palabraConSigno(int64_t v)
+{
+    return framing::LongToHexStr_LHNegativos(int32_t(v), 2);
+}
+
+QString cadena(const QString& t, int caracteres)
+{
+    return framing::StringToHexStr_LH(t, caracteres / 2);
+}
+
+// The record must have exactly its length; anything else is a fault of this program.
+QString exacto(const QString& datos, int bytes, const char* registro)
+{
+    if (datos.size() != 2 * bytes)
+        raiseError(ErrorNumber::InvalidProcedureCall, kFuente,
+                   QStringLiteral("El registro %1 tiene %2 caracteres en lugar de %3")
+                       .arg(QString::fromLatin1(registro))
+                       .arg(datos.size())
+                       .arg(2 * bytes));
+    return datos;
+}
+
+int64_t entero(const RecordsetPtr& fila, const char* campo)
+{
+    return rt::toInt32(fila->value(QString::fromLatin1(campo)));
+}
+
+} // namespace
+
+int RegistroCFGEAnalogicas(int entrada)
+{
+    return 1008 + 32 * (entrada - 1);
+}
+
+int RegistroCFGSalidasDig(int salida)
+{
+    return 1136 + 16 * (salida - 1);
+}
+
+int RegistroTablaLogica(int salida)
+{
+    return 1256 + 10 * (salida - 1);
+}
+
+void RechazarRegistro(const QStringList& mensajes)
+{
+    raiseError(kErrorCampoFueraDeRango, kFuente, mensajes.join(QStringLiteral("\r\n")));
+}
+
+// --- General configuration ------------------------------------------------------------
+
+QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v)
+{
+    QStringList m;
+    // The three checks the technician knows, in their order, then the widths of the rest.
+    if (v.nroSerie > 65535)
+        m << QStringLiteral("El número de serie no puede ser mayor a 65535");
+    else if (v.nroSerie < 0)
+        m << QStringLiteral("El número de serie no puede ser negativo");
+    if (v.comIdent > 255)
+        m << QStringLiteral("El número de identificación no puede ser mayor a 255");
+    else if (v.comIdent < 0)
+        m << QStringLiteral("El número de identificación no puede ser negativo");
+    if (v.entVoltaje > 4)
+        m << QStringLiteral("El número de entradas no puede ser mayor a 4");
+    else if (v.entVoltaje < 0)
+        m << QStringLiteral("El número de entradas no puede ser negativo");
+    const QString sin;
+    // A baud rate of 0 would leave the RTU without a serial link.
+    rango(m, sin, QStringLiteral("Baud Rate"), v.comBaud, 1, 65535);
+    rango(m, sin, QStringLiteral("Delay RTS y TX"), v.comDelRtsTx, 0, 255);
+    rango(m, sin, QStringLiteral("Backlight encendido"), v.dispBack, 0, 1);
+    rango(m, sin, QStringLiteral("tipo de display"), v.dispTipo, 0, 255);
+    if (v.dispVar1 < 0 || v.dispVar1 > 6)
+        m << QStringLiteral("La primera variable en panel debe ser una de la lista");
+    if (v.dispVar2 < 0 || v.dispVar2 > 6)
+        m << QStringLiteral("La segunda variable en panel debe ser una de la lista");
+    rango(m, sin, QStringLiteral("Con Memoria"), v.memPresente, 0, 1);
+    rango(m, sin, QStringLiteral("Periodo de registro(min)"), v.memPeriodo, 0, 255);
+    rango(m, sin, QStringLiteral("Pluviometro"), v.pluviometro, 0, 1);
+    rango(m, sin, QStringLiteral("Reset Externo"), v.resetexterno, 0, 1);
+    rango(m, sin, QStringLiteral("Veleta"), v.veleta, 0, 1);
+    return m;
+}
+
+QString CodificarCFGGeneral(const ValoresCFGGeneral& v)
+{
+    const QStringList m = ValidarCFGGeneral(v);
+    if (!m.isEmpty())
+        RechazarRegistro(m);
+    const QString datos = palabra(v.nroSerie) + byte(v.comIdent) + palabra(v.comBaud)
+        + byte(v.comDelRtsTx) + byte(v.dispBack) + byte(v.dispTipo) + byte(v.dispVar1)
+        + byte(v.dispVar2) + byte(v.entVoltaje) + byte(v.memPresente) + byte(v.memPeriodo)
+        + byte(v.pluviometro) + byte(v.resetexterno) + byte(v.veleta);
+    return exacto(datos, kBytesCFGGeneral, "RegistroCFGGeneral");
+}
+
+// --- 4-20 mA output -------------------------------------------------------------------
+
+QStringList ValidarCFGS4a20(const ValoresCFGS4a20& v)
+{
+    QStringList m;
+    const QString sin;
+    rango(m, sin, QStringLiteral("Habilitar Lógica Interna"), v.logInt, 0, 1);
+    rango(m, sin, QStringLiteral("Conectada a entrada"), v.aiSetup, 0, 255);
+    rango(m, sin, QStringLiteral("Cuenta a 4 mA"), v.cta4mA, 0, 255);
+    rango(m, sin, QStringLiteral("Cuenta a 20 mA"), v.cta20mA, 0, 255);
+    return m;
+}
+
+QString CodificarCFGS4a20(const ValoresCFGS4a20& v)
+{
+    const QStringList m = ValidarCFGS4a20(v);
+    if (!m.isEmpty())
+        RechazarRegistro(m);
+    return exacto(byte(v.logInt) + byte(v.aiSetup) + byte(v.cta4mA) + byte(v.cta20mA),
+                  kBytesCFGS4a20, "RegistroCFGS4a20");
+}
+
+// --- Analog inputs --------------------------------------------------------------------
+
+ValoresCFGEAnalogicas LeerCFGEAnalogicas(const RecordsetPtr& fila)
+{
+    ValoresCFGEAnalogicas v;
+    v.ident = rt::toText(fila->value(QStringLiteral("ident")));
+    v.units = rt::toText(fila->value(QStringLiteral("units")));
+    v.hab = entero(fila, "hab");
+    v.prom = entero(fila, "prom");
+    v.low = entero(fila, "low");
+    v.histLow = entero(fila, "histlow");
+    v.histHigh = entero(fila, "histhigh");
+    v.high = entero(fila, "high");
+    v.temp = entero(fila, "temp");
+    v.decimales = entero(fila, "decimales");
+    for (int k = 1; k <= 9; ++k) {
+        v.cta[size_t(k - 1)] = rt::toInt32(fila->value(QStringLiteral("cta%1").arg(k)));
+        v.ui[size_t(k - 1)] = rt::toInt32(fila->value(QStringLiteral("ui%1").arg(k)));
+    }
+    return v;
+}
+
+QStringList ValidarCFGEAnalogicas(const ValoresCFGEAnalogicas& v, int canal)
+{
+    QStringList m;
+    const QString p = QStringLiteral("Canal %1: ").arg(canal);
+    texto(m, p, QStringLiteral("Identificación"), v.ident, 10);
+    texto(m, p, QStringLiteral("Unidades"), v.units, 8);
+    rango(m, p, QStringLiteral("Habilitado"), v.hab, 0, 255);
+    rango(m, p, QStringLiteral("Promedio"), v.prom, 0, 255);
+    rango(m, p, QStringLiteral("la alarma mínima (cuentas)"), v.low, 0, 65535);
+    rango(m, p, QStringLiteral("la histéresis de la alarma mínima (cuentas)"), v.histLow, 0, 255);
+    rango(m, p, QStringLiteral("la histéresis de la alarma máxima (cuentas)"), v.histHigh, 0, 255);
+    rango(m, p, QStringLiteral("la alarma máxima (cuentas)"), v.high, 0, 65535);
+    rango(m, p, QStringLiteral("Temporizador"), v.temp, 0, 255);
+    rango(m, p, QStringLiteral("Decimales"), v.decimales, 0, 255);
+    for (int k = 1; k <= 9; ++k) {
+        rango(m, p, QStringLiteral("Cuenta %1").arg(k), v.cta[size_t(k - 1)], -32768, 32767);
+        rango(m, p, QStringLiteral("Unidad %1").arg(k), v.ui[size_t(k - 1)], -32768, 32767);
+    }
+    return m;
+}
+
+QString CodificarCFGEAnalogicas(const ValoresCFGEAnalogicas& v, int canal)
+{
+    const QStringList m = ValidarCFGEAnalogicas(v, canal);
+    if (!m.isEmpty())
+        RechazarRegistro(m);
+    QString datos = cadena(v.ident, 10) + cadena(v.units, 8) + byte(v.hab) + byte(v.prom)
+        + palabra(v.low) + byte(v.histLow) + byte(v.histHigh) + palabra(v.high) + byte(v.temp)
+        + byte(v.decimales);
+    for (size_t k = 0; k < 9; ++k)
+        datos += palabraConSigno(v.cta[k]) + palabraConSigno(v.ui[k]);
+    return exacto(datos, kBytesCFGEAnalogicas, "RegistroCFGEAnalogicas");
+}
+
+// --- Digital outputs ------------------------------------------------------------------
+
+ValoresCFGSalidasDig LeerCFGSalidasDig(const RecordsetPtr& fila)
+{
+    ValoresCFGSalidasDig v;
+    v.ident = rt::toText(fila->value(QStringLiteral("ident")));
+    v.textON = rt::toText(fila->value(QStringLiteral("textON")));
+    v.textOFF = rt::toText(fila->value(QStringLiteral("textOFF")));
+    v.logInt = entero(fila, "logint");
+    v.ret = entero(fila, "ret");
+    for (int k = 1; k <= 4; ++k)
+        v.aiSwitchStat[size_t(k - 1)] = rt::toInt32(fila->value(QStringLiteral("aiSwitchStat%1").arg(k)));
+    return v;
+}
+
+QStringList ValidarCFGSalidasDig(const ValoresCFGSalidasDig& v, int salida)
+{
+    QStringList m;
+    const QString p = QStringLiteral("Salida %1: ").arg(salida);
+    texto(m, p, QStringLiteral("Nombre"), v.ident, 10);
+    texto(m, p, QStringLiteral("Text ON"), v.textON, 8);
+    texto(m, p, QStringLiteral("Text OFF"), v.textOFF, 8);
+    rango(m, p, QStringLiteral("la lógica interna"), v.logInt, 0, 2);
+    rango(m, p, QStringLiteral("Retiene Conmutación"), v.ret, 0, 1);
+    for (int k = 1; k <= 4; ++k)
+        rango(m, p, QStringLiteral("las condiciones de EA%1").arg(k), v.aiSwitchStat[size_t(k - 1)],
+              0, 7);
+    return m;
+}
+
+QString CodificarCFGSalidasDig(const ValoresCFGSalidasDig& v, int salida)
+{
+    const QStringList m = ValidarCFGSalidasDig(v, salida);
+    if (!m.isEmpty())
+        RechazarRegistro(m);
+    QString datos = cadena(v.ident, 10) + cadena(v.textON, 8) + cadena(v.textOFF, 8)
+        + byte(v.logInt) + byte(v.ret);
+    for (int64_t s : v.aiSwitchStat)
+        datos += byte(s);
+    return exacto(datos, kBytesCFGSalidasDig, "RegistroCFGSalidasDig");
+}
+
+// --- Advanced-logic table -------------------------------------------------------------
+
+CodigosTabla LeerTablaLogica(LogicasAvanzadas& lista)
+{
+    CodigosTabla codigos{};
+    for (int p = 0; p < kBytesTablaLogica; ++p) {
+        auto termino = lista.ItemByOrden(int16_t(p));
+        if (!termino)
+            raiseError(ErrorNumber::SubscriptOutOfRange, kFuente,
+                       QStringLiteral("La lógica avanzada no tiene el término %1").arg(p + 1));
+        termino->RecalcularValorNumerico();
+        codigos[size_t(p)] = termino->ValorNumerico;
+    }
+    return codigos;
+}
+
+QStringList ValidarTablaLogica(const CodigosTabla& codigos, int salida)
+{
+    QStringList m;
+    const QString p = QStringLiteral("Salida %1: ").arg(salida);
+    for (size_t i = 0; i < codigos.size(); ++i)
+        rango(m, p, QStringLiteral("el término %1 de la lógica avanzada").arg(i + 1), codigos[i],
+              0, 255);
+    return m;
+}
+
+QString CodificarTablaLogica(const CodigosTabla& codigos, int salida)
+{
+    const QStringList m = ValidarTablaLogica(codigos, salida);
+    if (!m.isEmpty())
+        RechazarRegistro(m);
+    QString datos;
+    for (int64_t c : codigos)
+        datos += byte(c);
+    return exacto(datos, kBytesTablaLogica, "TablaLogicaAvanzada");
+}
+
+} // namespace registros

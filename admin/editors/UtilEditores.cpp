@@ -1,0 +1,175 @@
+#include "UtilEditores.h"
+
+#include "Comunicador.h"
+#include "Conversions.h"
+#include "UiUtil.h"
+#include "modRTU.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTimer>
+#include <cmath>
+
+namespace editores {
+
+namespace {
+
+const char* const kPropiedadEspera = "hvEsperandoRTU";
+
+class FiltroTeclas : public QObject {
+public:
+    FiltroTeclas(QLineEdit* caja, Teclas teclas) : QObject(caja), teclas_(teclas) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const QString texto = tecla->text();
+        // Keys without a character (arrows, function keys) and control keys pass.
+        if (texto.isEmpty() || texto.at(0).unicode() < 32)
+            return false;
+        const QChar c = texto.at(0);
+        if (c.isDigit() && c.unicode() < 128)
+            return false;
+        if (teclas_ == Teclas::Decimal) {
+            if (c == u'-')
+                return false;
+            if (c == u'.' || c == u',') {
+                const QChar separador = DecimalEsPunto() ? u'.' : u',';
+                if (c == separador)
+                    return false;
+                static_cast<QLineEdit*>(objeto)->insert(QString(separador));
+                return true;
+            }
+        }
+        ui::beep();
+        return true;
+    }
+
+private:
+    Teclas teclas_;
+};
+
+class SeleccionEnfoque : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn) {
+            auto* caja = static_cast<QLineEdit*>(objeto);
+            QTimer::singleShot(0, caja, [caja] { caja->selectAll(); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int64_t NumeroDeTexto(const QString& texto)
+{
+    const double v = rt::roundHalfEven(rt::val(texto));
+    if (!std::isfinite(v) || v > 1e15)
+        return int64_t(1e15);
+    if (v < -1e15)
+        return -int64_t(1e15);
+    return int64_t(v);
+}
+
+bool DecimalEsPunto()
+{
+    return QLocale().toString(0.5).contains(u'.');
+}
+
+QString TextoRegional(double valor)
+{
+    QLocale local;
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    return local.toString(valor, 'g', 15);
+}
+
+double NumeroRegional(const QString& texto)
+{
+    const QChar separador = DecimalEsPunto() ? u'.' : u',';
+    int i = 0;
+    while (i < texto.size() && (texto[i] == u' ' || texto[i] == u'\t'))
+        ++i;
+    QString numero;
+    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
+        numero += texto[i++];
+    bool digitos = false;
+    while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128) {
+        numero += texto[i++];
+        digitos = true;
+    }
+    if (i < texto.size() && texto[i] == separador) {
+        ++i;
+        QString decimales;
+        while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128)
+            decimales += texto[i++];
+        if (!decimales.isEmpty()) {
+            numero += u'.' + decimales;
+            digitos = true;
+        }
+    }
+    if (!digitos)
+        return 0;
+    bool ok = false;
+    const double v = numero.toDouble(&ok);
+    return ok ? v : 0;
+}
+
+void FiltrarTeclas(QLineEdit* caja, Teclas teclas)
+{
+    caja->installEventFilter(new FiltroTeclas(caja, teclas));
+}
+
+void SeleccionarAlEnfocar(QLineEdit* caja)
+{
+    caja->installEventFilter(new SeleccionEnfoque(caja));
+}
+
+bool EscribirRegistros(int registro, const QString& datos, double esperar, int16_t veces,
+                       double puntos)
+{
+    Comunicador& com = oComunicador();
+    const QString peticion =
+        com.ArmarPaqueteModbus(16, modRTU::Estado().ComIdent, registro, puntos, datos).toString();
+    const int16_t largo = com.DatosARecibir(peticion);
+    return !com.MandarAlCom(peticion, largo, esperar, veces, false).toString().isEmpty();
+}
+
+EsperaEscritura::EsperaEscritura(QDialog& ventana) : ventana_(ventana)
+{
+    ventana_.setProperty(kPropiedadEspera, true);
+    ventana_.setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ProcesarEventos();
+}
+
+EsperaEscritura::~EsperaEscritura()
+{
+    QApplication::restoreOverrideCursor();
+    ventana_.setProperty(kPropiedadEspera, false);
+    if (habilitarAlFinal_)
+        ventana_.setEnabled(true);
+}
+
+bool EsperaEscritura::Esperando(const QWidget& ventana)
+{
+    return ventana.property(kPropiedadEspera).toBool();
+}
+
+void ProcesarEventos()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace editores

@@ -1,0 +1,317 @@
+#include "frmParamCfg.h"
+
+#include "HelpService.h"
+#include "MessageService.h"
+#include "UtilEditores.h"
+#include "UtilObjetos.h"
+#include "modRTU.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* caja(QWidget* padre, const QString& nombre)
+{
+    auto* c = new QLineEdit(padre);
+    c->setObjectName(nombre);
+    return c;
+}
+
+QComboBox* lista(QWidget* padre, const char* nombre, int desde, int hasta)
+{
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    c->blockSignals(true);
+    for (int i = desde; i <= hasta; ++i)
+        c->addItem(QString::number(i), i);
+    c->setCurrentIndex(-1);
+    c->blockSignals(false);
+    return c;
+}
+
+} // namespace
+
+frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
+{
+    setObjectName(QStringLiteral("frmParamCfg"));
+    help::setHelpContext(this, ContextoAyuda);
+
+    FramePPal = new QGroupBox(this);
+    FramePPal->setObjectName(QStringLiteral("FramePPal"));
+    Habilitado = new QCheckBox(QStringLiteral("Habilitado"), FramePPal);
+    Habilitado->setObjectName(QStringLiteral("Habilitado"));
+    lblCanal = new QLabel(QStringLiteral("Canal:"), FramePPal);
+    lblCanal->setObjectName(QStringLiteral("lblCanal"));
+    Canal = caja(FramePPal, QStringLiteral("Canal"));
+    Canal->setEnabled(false);
+    auto* ppal = new QHBoxLayout(FramePPal);
+    ppal->addWidget(Habilitado);
+    ppal->addStretch();
+    ppal->addWidget(lblCanal);
+    ppal->addWidget(Canal);
+
+    Frame16 = new QGroupBox(QStringLiteral("Configuración"), this);
+    Frame16->setObjectName(QStringLiteral("Frame16"));
+    Identificacion = caja(Frame16, QStringLiteral("Identificacion"));
+    Identificacion->setMaxLength(10);
+    Unidades = caja(Frame16, QStringLiteral("Unidades"));
+    Unidades->setMaxLength(8);
+    cboPromedios = lista(Frame16, "cboPromedios", 1, 20);
+    cboTemporizador = lista(Frame16, "cboTemporizador", 1, 20);
+    cboDecimales = lista(Frame16, "cboDecimales", 0, 3);
+    Promedio = caja(Frame16, QStringLiteral("Promedio"));
+    Temporizado = caja(Frame16, QStringLiteral("Temporizado"));
+    Decimales = caja(Frame16, QStringLiteral("Decimales"));
+    for (QLineEdit* oculta : {Promedio, Temporizado, Decimales})
+        oculta->setVisible(false);
+    auto* g16 = new QGridLayout(Frame16);
+    g16->addWidget(new QLabel(QStringLiteral("Identificación:"), Frame16), 0, 0);
+    g16->addWidget(Identificacion, 0, 1);
+    g16->addWidget(new QLabel(QStringLiteral("Unidades:"), Frame16), 0, 2);
+    g16->addWidget(Unidades, 0, 3);
+    g16->addWidget(new QLabel(QStringLiteral("Promedio:"), Frame16), 1, 0);
+    g16->addWidget(cboPromedios, 1, 1);
+    g16->addWidget(new QLabel(QStringLiteral("Temporizador:"), Frame16), 1, 2);
+    g16->addWidget(cboTemporizador, 1, 3);
+    g16->addWidget(new QLabel(QStringLiteral("Decimales:"), Frame16), 2, 0);
+    g16->addWidget(cboDecimales, 2, 1);
+
+    Frame9 = new QGroupBox(
+        QStringLiteral("Alarmas  (expresadas en UI - evaluadas sobre la medición en bornera)"), this);
+    Frame9->setObjectName(QStringLiteral("Frame9"));
+    Frame1 = new QGroupBox(QStringLiteral("Máxima"), Frame9);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame2 = new QGroupBox(QStringLiteral("Mínima"), Frame9);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* g1 = new QGridLayout(Frame1);
+    auto* g2 = new QGridLayout(Frame2);
+    for (int i = 0; i < 4; ++i) {
+        // Boxes 0 and 2 are the high alarm, 1 and 3 the low alarm.
+        QGroupBox* marco = (i % 2 == 0) ? Frame1 : Frame2;
+        QGridLayout* g = (i % 2 == 0) ? g1 : g2;
+        Alarmas[size_t(i)] = caja(marco, QStringLiteral("Alarmas_%1").arg(i));
+        lblAlarmas[size_t(i)] =
+            new QLabel(i < 2 ? QStringLiteral("Activación") : QStringLiteral("Desactivación"), marco);
+        lblAlarmas[size_t(i)]->setObjectName(QStringLiteral("lblAlarmas_%1").arg(i));
+        lblUnidad[size_t(i)] = new QLabel(marco);
+        lblUnidad[size_t(i)]->setObjectName(QStringLiteral("lblUnidad_%1").arg(i));
+        const int fila = i / 2;
+        g->addWidget(lblAlarmas[size_t(i)], fila, 0);
+        g->addWidget(Alarmas[size_t(i)], fila, 1);
+        g->addWidget(lblUnidad[size_t(i)], fila, 2);
+        editores::FiltrarTeclas(Alarmas[size_t(i)], editores::Teclas::Decimal);
+        editores::SeleccionarAlEnfocar(Alarmas[size_t(i)]);
+    }
+    auto* g9 = new QHBoxLayout(Frame9);
+    g9->addWidget(Frame1);
+    g9->addWidget(Frame2);
+
+    FrameCFG = new QGroupBox(QStringLiteral("Puntos de escalado"), this);
+    FrameCFG->setObjectName(QStringLiteral("FrameCFG"));
+    auto* gc = new QGridLayout(FrameCFG);
+    for (int k = 1; k <= 9; ++k) {
+        QLineEdit*& c = Cuenta[size_t(k - 1)];
+        QLineEdit*& u = Unidad[size_t(k - 1)];
+        c = caja(FrameCFG, QStringLiteral("Cuenta%1").arg(k));
+        u = caja(FrameCFG, QStringLiteral("Unidad%1").arg(k));
+        for (QLineEdit* x : {c, u}) {
+            editores::FiltrarTeclas(x, editores::Teclas::Digitos);
+            editores::SeleccionarAlEnfocar(x);
+        }
+        gc->addWidget(new QLabel(QStringLiteral("Cuenta %1:").arg(k), FrameCFG), k - 1, 0);
+        gc->addWidget(c, k - 1, 1);
+        gc->addWidget(new QLabel(QStringLiteral("Unidad %1:").arg(k), FrameCFG), k - 1, 2);
+        gc->addWidget(u, k - 1, 3);
+    }
+
+    auto* botones = new QHBoxLayout;
+    const char* const textos[2] = {"Aceptar", "Cancelar"};
+    for (int i = 0; i < 2; ++i) {
+        cmd[size_t(i)] = new QPushButton(QString::fromLatin1(textos[i]), this);
+        cmd[size_t(i)]->setObjectName(QStringLiteral("cmd_%1").arg(i));
+        cmd[size_t(i)]->setAutoDefault(false);
+        connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
+        botones->addWidget(cmd[size_t(i)]);
+    }
+    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
+    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
+    cmdAyuda->setAutoDefault(false);
+    botones->addStretch();
+    botones->addWidget(cmdAyuda);
+
+    auto* todo = new QGridLayout(this);
+    todo->addWidget(FramePPal, 0, 0);
+    todo->addWidget(Frame16, 1, 0);
+    todo->addWidget(Frame9, 2, 0);
+    todo->addWidget(FrameCFG, 0, 1, 3, 1);
+    todo->addLayout(botones, 3, 0, 1, 2);
+    FijarTamano();
+
+    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
+    connect(Habilitado, &QCheckBox::toggled, this, [this] { Habilitado_Click(); });
+    connect(Identificacion, &QLineEdit::textChanged, this,
+            [this](const QString& t) { setWindowTitle(t); });
+    connect(Unidades, &QLineEdit::textChanged, this, [this](const QString& t) {
+        for (QLabel* l : lblUnidad)
+            l->setText(t);
+        editores::ProcesarEventos();
+    });
+    // A list writes the number chosen into its hidden box.
+    const std::array<std::pair<QComboBox*, QLineEdit*>, 3> pares = {
+        {{cboPromedios, Promedio}, {cboTemporizador, Temporizado}, {cboDecimales, Decimales}}};
+    for (const auto& [combo, oculta] : pares) {
+        connect(combo, &QComboBox::currentIndexChanged, this, [combo = combo, oculta = oculta](int i) {
+            if (i >= 0)
+                oculta->setText(QString::number(combo->itemData(i).toInt()));
+        });
+    }
+
+    // Load: the decimal separator of the user's regional format.
+    decimalEsPunto_ = editores::DecimalEsPunto();
+    modRTU::AplicarAyuda(this);
+}
+
+void frmParamCfg::setConfiguracion(std::shared_ptr<CFGEAnalogicas> objeto)
+{
+    Configuracion_ = std::move(objeto);
+    MostrarConfiguracion();
+}
+
+void frmParamCfg::MostrarConfiguracion()
+{
+    if (!Configuracion_)
+        raiseError(ErrorNumber::ObjectVariableNotSet, QStringLiteral("frmParamCfg"));
+    const CFGEAnalogicas& c = *Configuracion_;
+    Canal->setText(CanalM);
+    Habilitado->setChecked(c.hab == 1);
+    Identificacion->setText(c.ident);
+    Unidades->setText(c.units);
+    // The caption follows the name even when the text did not change.
+    setWindowTitle(Identificacion->text());
+    for (QLabel* l : lblUnidad)
+        l->setText(Unidades->text());
+    Alarmas[0]->setText(editores::TextoRegional(c.AlarmaAlta));
+    Alarmas[1]->setText(editores::TextoRegional(c.AlarmaBaja));
+    Alarmas[2]->setText(editores::TextoRegional(c.HisterAlta));
+    Alarmas[3]->setText(editores::TextoRegional(c.HisterBaja));
+    Temporizado->setText(QString::number(c.temp));
+    UtilControles::SeleccionarItemData(*cboTemporizador, c.temp);
+    Promedio->setText(QString::number(c.prom));
+    UtilControles::SeleccionarItemData(*cboPromedios, c.prom);
+    Decimales->setText(QString::number(c.Decimales));
+    UtilControles::SeleccionarItemData(*cboDecimales, c.Decimales);
+    for (int k = 1; k <= 9; ++k) {
+        Cuenta[size_t(k - 1)]->setText(QString::number(c.cta(k)));
+        Unidad[size_t(k - 1)]->setText(QString::number(c.ui(k)));
+    }
+    Habilitado_Click();
+}
+
+void frmParamCfg::Habilitado_Click()
+{
+    const bool habilitado = Habilitado->isChecked();
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (w == Habilitado || w == FramePPal || w == Canal || w == lblCanal || w == cmdAyuda
+            || w == cmd[0] || w == cmd[1])
+            continue;
+        w->setEnabled(habilitado);
+    }
+}
+
+QStringList frmParamCfg::ValidarPuntos() const
+{
+    QStringList m;
+    for (int k = 1; k <= 9; ++k) {
+        for (const auto& [cajaPunto, nombre] :
+             {std::pair{Cuenta[size_t(k - 1)], QStringLiteral("Cuenta %1").arg(k)},
+              std::pair{Unidad[size_t(k - 1)], QStringLiteral("Unidad %1").arg(k)}}) {
+            const int64_t v = editores::NumeroDeTexto(cajaPunto->text());
+            if (v < -32768 || v > 32767)
+                m << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(nombre);
+        }
+    }
+    for (const auto& [oculta, nombre] :
+         {std::pair{Promedio, QStringLiteral("Promedio")},
+          std::pair{Temporizado, QStringLiteral("Temporizador")},
+          std::pair{Decimales, QStringLiteral("Decimales")}}) {
+        const int64_t v = editores::NumeroDeTexto(oculta->text());
+        if (v < -32768 || v > 32767)
+            m << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(nombre);
+    }
+    return m;
+}
+
+bool frmParamCfg::CargarEntradasAnalogicas()
+{
+    if (!Configuracion_)
+        return false;
+    const QStringList m = ValidarPuntos();
+    if (!m.isEmpty()) {
+        MessageService::current().show(this, m.join(QStringLiteral("\r\n")), MessageButtons::Ok,
+                                       MessageIcon::Exclamation, windowTitle());
+        return false;
+    }
+    CFGEAnalogicas& c = *Configuracion_;
+    auto entero = [](QLineEdit* x) { return int16_t(editores::NumeroDeTexto(x->text())); };
+    c.ident = Identificacion->text();
+    c.units = Unidades->text();
+    c.hab = Habilitado->isChecked() ? 1 : 0;
+    c.prom = entero(Promedio);
+    c.AlarmaBaja = editores::NumeroRegional(Alarmas[1]->text());
+    c.AlarmaAlta = editores::NumeroRegional(Alarmas[0]->text());
+    c.HisterAlta = editores::NumeroRegional(Alarmas[2]->text());
+    c.HisterBaja = editores::NumeroRegional(Alarmas[3]->text());
+    c.temp = entero(Temporizado);
+    c.Decimales = entero(Decimales);
+    for (int k = 1; k <= 9; ++k) {
+        c.setCta(k, entero(Cuenta[size_t(k - 1)]));
+        c.setUi(k, entero(Unidad[size_t(k - 1)]));
+    }
+    c.Modificado = true;
+    if (!c.CurvaEsMonotona()) {
+        MessageService::current().show(this,
+                                       QStringLiteral("Controle los valores de la curva de escalado\r\n"
+                                                      "de manera que la misma sea una curva monótona"),
+                                       MessageButtons::Ok, MessageIcon::Information, windowTitle());
+        return false;
+    }
+    return true;
+}
+
+void frmParamCfg::cmd_Click(int Index)
+{
+    try {
+        if (Index == 0) {
+            // Values that do not fit the object are refused and the dialog stays open.
+            if (!ValidarPuntos().isEmpty()) {
+                CargarEntradasAnalogicas();
+                return;
+            }
+            CargarEntradasAnalogicas();
+            Acepto_ = true;
+            hide();
+        } else {
+            hide();
+        }
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, QStringLiteral("frmParamCfg"), QStringLiteral("cmd_Click"));
+        MessageService::current().show(
+            this,
+            QStringLiteral("La operación solicitada no puede ser completada\r\n[%1]").arg(e.description()),
+            MessageButtons::Ok, MessageIcon::Critical, windowTitle());
+    }
+}
+
+void frmParamCfg::cmdAyuda_Click()
+{
+    modRTU::MostrarAyuda(this, ContextoAyuda);
+}

@@ -1,0 +1,197 @@
+#include "frmSalida4a20.h"
+
+#include "CamposRegistro.h"
+#include "Conversions.h"
+#include "HelpService.h"
+#include "MessageService.h"
+#include "UtilEditores.h"
+#include "modRTU.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kObjeto = QStringLiteral("frmSalida420");
+}
+
+frmSalida4a20::frmSalida4a20(QWidget* parent) : VentanaEditor(parent)
+{
+    setObjectName(QStringLiteral("frmSalida4a20"));
+    setWindowTitle(QStringLiteral("Salida 4 a 20 mA"));
+    help::setHelpContext(this, ContextoAyuda);
+
+    Frame1 = new QGroupBox(QStringLiteral("Configuración"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Entrada = new QLineEdit(Frame1);
+    Entrada->setObjectName(QStringLiteral("Entrada"));
+    LogicaInterna = new QCheckBox(QStringLiteral("Habilitar Lógica Interna"), Frame1);
+    LogicaInterna->setObjectName(QStringLiteral("LogicaInterna"));
+    auto* f1 = new QFormLayout(Frame1);
+    f1->addRow(QStringLiteral("Conectada a entrada:"), Entrada);
+    f1->addRow(LogicaInterna);
+
+    Frame2 = new QGroupBox(QStringLiteral("Escalado"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Cuenta4 = new QLineEdit(Frame2);
+    Cuenta4->setObjectName(QStringLiteral("Cuenta4"));
+    Cuenta20 = new QLineEdit(Frame2);
+    Cuenta20->setObjectName(QStringLiteral("Cuenta20"));
+    auto* f2 = new QFormLayout(Frame2);
+    f2->addRow(QStringLiteral("Cuenta a 4 mA:"), Cuenta4);
+    f2->addRow(QStringLiteral("Cuenta a 20 mA:"), Cuenta20);
+    for (QLineEdit* caja : {Entrada, Cuenta4, Cuenta20})
+        editores::FiltrarTeclas(caja, editores::Teclas::Digitos);
+
+    const char* const textos[2] = {"Aceptar", "Cancelar"};
+    auto* botones = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        cmd[size_t(i)] = new QPushButton(QString::fromLatin1(textos[i]), this);
+        cmd[size_t(i)]->setObjectName(QStringLiteral("cmd_%1").arg(i));
+        cmd[size_t(i)]->setAutoDefault(false);
+        connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
+        botones->addWidget(cmd[size_t(i)]);
+    }
+    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
+    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
+    cmdAyuda->setAutoDefault(false);
+    botones->addWidget(cmdAyuda);
+    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
+
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(Frame1);
+    todo->addWidget(Frame2);
+    todo->addLayout(botones);
+    FijarTamano();
+    setTabOrder(Entrada, LogicaInterna);
+    setTabOrder(LogicaInterna, Cuenta4);
+    setTabOrder(Cuenta4, Cuenta20);
+    setTabOrder(Cuenta20, cmd[0]);
+    setTabOrder(cmd[0], cmd[1]);
+    setTabOrder(cmd[1], cmdAyuda);
+    modRTU::AplicarAyuda(this);
+}
+
+std::shared_ptr<CFG4a20Coll> frmSalida4a20::ColeccionCFG()
+{
+    if (!cParam)
+        cParam = std::make_shared<CFG4a20Coll>();
+    return cParam;
+}
+
+void frmSalida4a20::setColeccionCFG(std::shared_ptr<CFG4a20Coll> coleccion)
+{
+    cParam = std::move(coleccion);
+}
+
+void frmSalida4a20::CargarDatos(std::shared_ptr<CFG4a20Coll> ocV)
+{
+    if (ocV)
+        cParam = std::move(ocV);
+    RecordsetPtr rs = ColeccionCFG()->GetRecMembers();
+    if (rs && rs->recordCount() > 0) {
+        rs->moveFirst();
+        auto texto = [&](const char* campo) {
+            return rt::numberText(rt::toDouble(rs->value(QString::fromLatin1(campo))));
+        };
+        Entrada->setText(texto("aiSetup"));
+        Cuenta4->setText(texto("cta4mA"));
+        Cuenta20->setText(texto("cta20mA"));
+        LogicaInterna->setChecked(rt::toDouble(rs->value(QStringLiteral("logint"))) == 1);
+    }
+    if (rs)
+        campos::ignorandoErrores([&] { rs->close(); });
+}
+
+registros::ValoresCFGS4a20 frmSalida4a20::ValoresControles() const
+{
+    registros::ValoresCFGS4a20 v;
+    v.logInt = LogicaInterna->isChecked() ? 1 : 0;
+    v.aiSetup = editores::NumeroDeTexto(Entrada->text());
+    v.cta4mA = editores::NumeroDeTexto(Cuenta4->text());
+    v.cta20mA = editores::NumeroDeTexto(Cuenta20->text());
+    return v;
+}
+
+bool frmSalida4a20::GrabarCFGSalida4_20()
+{
+    const QString datos = registros::CodificarCFGS4a20(ValoresControles());
+    return editores::EscribirRegistros(registros::kRegistroCFGS4a20, datos, 2, 3);
+}
+
+void frmSalida4a20::cmd_Click(int Index)
+{
+    try {
+        if (Index == 0) {
+            Acepto = true;
+            // Entries that do not fit their byte are refused before the question.
+            const registros::ValoresCFGS4a20 v = ValoresControles();
+            const QStringList mensajes = registros::ValidarCFGS4a20(v);
+            if (!mensajes.isEmpty()) {
+                MessageService::current().show(this, mensajes.join(QStringLiteral("\r\n")),
+                                               MessageButtons::Ok, MessageIcon::Exclamation,
+                                               windowTitle());
+                return;
+            }
+            if (MessageService::current().show(
+                    this,
+                    QStringLiteral("En esta acción se va a escribir la configuarción de la salida 4 a "
+                                   "20 mA\r\n¿Desea continuar?"),
+                    MessageButtons::YesNo, MessageIcon::Question, windowTitle())
+                != MessageAnswer::Yes)
+                return;
+            bool escrito = false;
+            {
+                editores::EsperaEscritura espera(*this);
+                escrito = GrabarCFGSalida4_20();
+            }
+            if (escrito) {
+                Grabar = true;
+                // The collection's item follows what the RTU now holds (a collection without
+                // an item has nothing to follow).
+                if (auto item = ColeccionCFG()->Item(1)) {
+                    item->aiSetup = int16_t(v.aiSetup);
+                    item->logInt = int16_t(v.logInt);
+                    item->cta4mA = int16_t(v.cta4mA);
+                    item->cta20mA = int16_t(v.cta20mA);
+                }
+                hide();
+            }
+        } else if (Index == 1) {
+            Grabar = false;
+            hide();
+        }
+        editores::ProcesarEventos();
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kObjeto, QStringLiteral("cmd_Click"));
+        setEnabled(true);
+        MessageService::current().show(
+            this,
+            QStringLiteral("La operación solicitada no puede ser completada\r\n[%1]").arg(e.description()),
+            MessageButtons::Ok, MessageIcon::Critical, windowTitle());
+    }
+}
+
+void frmSalida4a20::cmdAyuda_Click()
+{
+    modRTU::MostrarAyuda(this, ContextoAyuda);
+}
+
+void frmSalida4a20::keyPressEvent(QKeyEvent* evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        evento->ignore();
+        return;
+    default:
+        VentanaEditor::keyPressEvent(evento);
+    }
+}

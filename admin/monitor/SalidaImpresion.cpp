@@ -1,0 +1,31 @@
+#include "SalidaImpresion.h"
+
+#include "ListaExportada.h"
+#include "RuntimeError.h"
+
+#include <QPrinter>
+
+namespace {
+SalidaImpresion* g_instalada = nullptr;
+}
+
+SalidaImpresion& SalidaImpresion::current()
+{
+    static QtSalidaImpresion real;
+    return g_instalada ? *g_instalada : real;
+}
+
+void SalidaImpresion::install(SalidaImpresion* salida)
+{
+    g_instalada = salida;
+}
+
+void QtSalidaImpresion::imprimir(const QString& impresora, const QString& texto)
+{
+    std::unique_ptr<QPrinter> printer = listas::ImpresoraInstalada(impresora);
+    if (!printer)
+        return;
+    if (!listas::ImprimirTexto(*printer, texto, 1))
+        raiseError(ErrorNumber::PathFileAccess, QStringLiteral("Impresora"),
+                   QStringLiteral("No se puede imprimir en %1").arg(impresora));
+}

@@ -1,0 +1,239 @@
+#include "frmComandos.h"
+
+#include "Dates.h"
+#include "EnlaceRtu.h"
+#include "HelpService.h"
+#include "MessageService.h"
+#include "VentanaRtu.h"
+#include "modRTU.h"
+
+#include <QCloseEvent>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kObjeto = QStringLiteral("frmComandos");
+const QString kVerifique = QStringLiteral("Verifique el conexionado");
+} // namespace
+
+frmComandos::frmComandos(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmComandos"));
+    setWindowTitle(QStringLiteral("Comandos al HV7203"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    help::setHelpContext(this, ContextoAyuda);
+
+    auto boton = [](QWidget* padre, const char* nombre, const QString& texto) {
+        auto* b = new QPushButton(texto, padre);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    Frame12 = new QGroupBox(QStringLiteral("Fecha y Hora del equipo"), this);
+    Frame12->setObjectName(QStringLiteral("Frame12"));
+    const QDateTime inicial(QDate(2000, 1, 1), QTime(0, 0));
+    FechaRemota = new QDateTimeEdit(inicial, Frame12);
+    FechaRemota->setObjectName(QStringLiteral("FechaRemota"));
+    FechaRemota->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    FechaRemota->setReadOnly(true);
+    FechaRemota->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    HoraRemota = new QDateTimeEdit(inicial, Frame12);
+    HoraRemota->setObjectName(QStringLiteral("HoraRemota"));
+    HoraRemota->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    HoraRemota->setReadOnly(true);
+    HoraRemota->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    ActualizarHora = boton(Frame12, "ActualizarHora", QStringLiteral("Leer"));
+    GrabarHoraB = boton(Frame12, "GrabarHoraB", QStringLiteral("Grabar"));
+    auto* g12 = new QGridLayout(Frame12);
+    g12->addWidget(FechaRemota, 0, 0);
+    g12->addWidget(HoraRemota, 0, 1);
+    g12->addWidget(ActualizarHora, 1, 0);
+    g12->addWidget(GrabarHoraB, 1, 1);
+
+    Frame14 = new QGroupBox(QStringLiteral("Acciones sobre la Unidad"), this);
+    Frame14->setObjectName(QStringLiteral("Frame14"));
+    BorradoFlash = boton(Frame14, "BorradoFlash", QStringLiteral("Borrar Memoria"));
+    RiniciarRTU = boton(Frame14, "RiniciarRTU", QStringLiteral("Reiniciar Equipo"));
+    auto* g14 = new QHBoxLayout(Frame14);
+    g14->addWidget(BorradoFlash);
+    g14->addWidget(RiniciarRTU);
+
+    picBotones = new QWidget(this);
+    picBotones->setObjectName(QStringLiteral("picBotones"));
+    cmdAyuda = boton(picBotones, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmdCerrar = boton(picBotones, "cmdCerrar", QStringLiteral("&Cerrar"));
+    auto* pb = new QHBoxLayout(picBotones);
+    pb->setContentsMargins(0, 0, 0, 0);
+    pb->addWidget(cmdAyuda);
+    pb->addStretch();
+    pb->addWidget(cmdCerrar);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(Frame12);
+    raiz->addWidget(Frame14);
+    raiz->addWidget(picBotones);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ActualizarHora, &QPushButton::clicked, this, [this] { ActualizarHora_Click(); });
+    connect(GrabarHoraB, &QPushButton::clicked, this, [this] { GrabarHoraB_Click(); });
+    connect(BorradoFlash, &QPushButton::clicked, this, [this] { BorradoFlash_Click(); });
+    connect(RiniciarRTU, &QPushButton::clicked, this, [this] { RiniciarRTU_Click(); });
+    connect(cmdCerrar, &QPushButton::clicked, this, [this] { cmdCerrar_Click(); });
+    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
+    Form_Load();
+}
+
+void frmComandos::Form_Load()
+{
+    modRTU::AplicarAyuda(this);
+}
+
+bool frmComandos::Confirmar(const QString& texto)
+{
+    return MessageService::current().show(this, texto, MessageButtons::YesNo, MessageIcon::Question,
+                                          windowTitle())
+        == MessageAnswer::Yes;
+}
+
+void frmComandos::Informar(const QString& texto, int icono)
+{
+    MessageService::current().show(this, texto, MessageButtons::Ok, MessageIcon(icono), windowTitle());
+}
+
+void frmComandos::ActualizarHora_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    const OrdenEnCurso orden;
+    Leer();
+}
+
+void frmComandos::Leer()
+{
+    QString texto;
+    {
+        EsperaRtu espera(this);
+        try {
+            texto = enlace::LeerFechaYHora(modRTU::Estado().ComIdent);
+        } catch (...) {
+            // The link failed (a port that does not open, a refused connection): the RTU
+            // did not answer, and the pickers keep what they showed.
+            modRTU::RegistrarError(modRTU::ErrorActual(), kObjeto, QStringLiteral("ActualizarHora_Click"));
+            texto.clear();
+        }
+    }
+    const QDateTime fecha = rt::parseDateTime(texto);
+    if (fecha.isValid()) {
+        HoraRemota->setDateTime(fecha);
+        FechaRemota->setDateTime(rt::parseDateTime(texto.trimmed()));
+        return;
+    }
+    Informar(QStringLiteral("No pudo leer la fecha y hora\n") + kVerifique, int(MessageIcon::Information));
+    HoraRemota->setDateTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    FechaRemota->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+}
+
+void frmComandos::GrabarHoraB_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    const OrdenEnCurso orden;
+    if (!Confirmar(QStringLiteral("Esta acción va escribir la hora de la PC al equipo\n¿Desea continuar?")))
+        return;
+    bool grabado = false;
+    {
+        EsperaRtu espera(this);
+        try {
+            grabado = enlace::GrabarFechaYHora(modRTU::Estado().ComIdent);
+        } catch (...) {
+            const RuntimeError e = modRTU::ErrorActual();
+            modRTU::RegistrarError(e, kObjeto, QStringLiteral("GrabarHoraB_Click"));
+            grabado = false;
+        }
+    }
+    if (grabado)
+        Leer();
+    else
+        Informar(QStringLiteral("No se pudo grabar la hora de la PC a la UTR\n") + kVerifique,
+                 int(MessageIcon::Critical));
+}
+
+void frmComandos::BorradoFlash_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    const OrdenEnCurso orden;
+    if (!Confirmar(QStringLiteral("Esta acción borrará todos los datos del equipo\n¿Desea continuar?")))
+        return;
+    bool borrado = false;
+    {
+        EsperaRtu espera(this);
+        try {
+            borrado = enlace::BorrarMemoria(modRTU::Estado().ComIdent);
+        } catch (...) {
+            modRTU::RegistrarError(modRTU::ErrorActual(), kObjeto, QStringLiteral("BorradoFlash_Click"));
+            borrado = false;
+        }
+    }
+    if (borrado)
+        Informar(QStringLiteral("Memoria borrada"), int(MessageIcon::Exclamation));
+    else
+        Informar(QStringLiteral("Error borrando memoria\n") + kVerifique, int(MessageIcon::Critical));
+}
+
+void frmComandos::RiniciarRTU_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    const OrdenEnCurso orden;
+    if (!Confirmar(QStringLiteral("¿Desea verificar el reinicio del equipo?")))
+        return;
+    bool iniciado = false;
+    {
+        EsperaRtu espera(this);
+        try {
+            iniciado = enlace::ResetHv7203(modRTU::Estado().ComIdent);
+        } catch (...) {
+            iniciado = false;
+        }
+    }
+    if (iniciado)
+        Informar(QStringLiteral("Equipo iniciado"), int(MessageIcon::Exclamation));
+    else
+        Informar(QStringLiteral("Error iniciando Equipo"), int(MessageIcon::Critical));
+}
+
+void frmComandos::cmdCerrar_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    hide();
+}
+
+void frmComandos::cmdAyuda_Click()
+{
+    modRTU::MostrarAyuda(this, ContextoAyuda);
+}
+
+void frmComandos::closeEvent(QCloseEvent* event)
+{
+    if (EsperaRtu::Activa()) {
+        event->ignore();
+        return;
+    }
+    cmdCerrar_Click();
+    QDialog::closeEvent(event);
+}
+
+void frmComandos::reject()
+{
+    if (EsperaRtu::Activa())
+        return;
+    cmdCerrar_Click();
+}

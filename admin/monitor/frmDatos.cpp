@@ -1,0 +1,811 @@
+#include "frmDatos.h"
+
+#include "CommonDialog.h"
+#include "Conversions.h"
+#include "Dates.h"
+#include "EnlaceRtu.h"
+#include "HelpService.h"
+#include "ListaExportada.h"
+#include "SalidaImpresion.h"
+#include "UtilObjetos.h"
+#include "MessageService.h"
+#include "Presentacion.h"
+#include "UiUtil.h"
+#include "VentanaRtu.h"
+#include "modRTU.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kObjeto = QStringLiteral("frmDatos");
+
+// The shared common dialog of the main window; before it exists, one of this window's
+// module that keeps its settings for the next use.
+CommonDialog& Dialogo()
+{
+    static CommonDialog propio;
+    CommonDialog* d = modRTU::Estado().DialogoComun;
+    return d ? *d : propio;
+}
+
+QWidget* Aviso(QWidget* padre, const char* nombre, QStyle::StandardPixmap icono, const QString& texto,
+               bool conProgreso)
+{
+    auto* w = new QFrame(padre);
+    w->setObjectName(QString::fromLatin1(nombre));
+    w->setFrameShape(QFrame::Box);
+    w->setAutoFillBackground(true);
+    auto* icon = new QLabel(w);
+    icon->setPixmap(w->style()->standardIcon(icono).pixmap(32, 32));
+    auto* lbl = new QLabel(texto, w);
+    lbl->setObjectName(QString::fromLatin1(nombre) + QStringLiteral("_texto"));
+    auto* l = new QGridLayout(w);
+    l->addWidget(icon, 0, 0, 2, 1);
+    l->addWidget(lbl, 0, 1);
+    if (conProgreso) {
+        // The read runs inside the event loop: the bar keeps moving while the RTU answers.
+        auto* barra = new QProgressBar(w);
+        barra->setObjectName(QStringLiteral("prgEspera"));
+        barra->setRange(0, 0);
+        barra->setTextVisible(false);
+        l->addWidget(barra, 1, 1);
+    }
+    w->hide();
+    return w;
+}
+
+// The number of a text box: the number at the start of its text, rounded half to even.
+double NumeroCaja(const QLineEdit* caja)
+{
+    return rt::roundHalfEven(rt::val(caja->text()));
+}
+
+} // namespace
+
+frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDatos"));
+    setWindowTitle(QStringLiteral("Datos de la UTR"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    help::setHelpContext(this, ContextoAyuda);
+
+    // --- Historical read ---
+    picLista = new QWidget(this);
+    picLista->setObjectName(QStringLiteral("picLista"));
+    Frame1 = new QGroupBox(QStringLiteral("Datos Históricos"), picLista);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    DatosATraer = new QLabel(QStringLiteral("Traer desde registro:"), Frame1);
+    DatosATraer->setObjectName(QStringLiteral("DatosATraer"));
+    DatosALeer = new QLineEdit(Frame1);
+    DatosALeer->setObjectName(QStringLiteral("DatosALeer"));
+    FiltroDigitos::Instalar(DatosALeer);
+    lblInfo = new QLabel(Frame1);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    Label1 = new QLabel(QStringLiteral("Canales:"), Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Canales = new QComboBox(Frame1);
+    Canales->setObjectName(QStringLiteral("Canales"));
+    CTodos = new QCheckBox(QStringLiteral("Traer todos los canales"), Frame1);
+    CTodos->setObjectName(QStringLiteral("CTodos"));
+    BorrarCartucho = new QCheckBox(QStringLiteral("Borrar Datos al Terminar"), Frame1);
+    BorrarCartucho->setObjectName(QStringLiteral("BorrarCartucho"));
+    cmd[0] = new QPushButton(QStringLiteral("&Traer Datos "), Frame1);
+    cmd[0]->setObjectName(QStringLiteral("cmd_0"));
+    cmd[0]->setAutoDefault(false);
+    auto* g1 = new QGridLayout(Frame1);
+    g1->addWidget(DatosATraer, 0, 0);
+    g1->addWidget(DatosALeer, 0, 1);
+    g1->addWidget(lblInfo, 0, 2);
+    g1->addWidget(Label1, 1, 0);
+    g1->addWidget(Canales, 1, 1);
+    g1->addWidget(CTodos, 1, 2);
+    g1->addWidget(BorrarCartucho, 2, 0, 1, 2);
+    g1->addWidget(cmd[0], 2, 2);
+
+    // --- Instantaneous read ---
+    fraDatosInst = new QGroupBox(QStringLiteral("Datos instantáneos"), picLista);
+    fraDatosInst->setObjectName(QStringLiteral("fraDatosInst"));
+    OpEscalados = new QRadioButton(QStringLiteral("Escalados"), fraDatosInst);
+    OpEscalados->setObjectName(QStringLiteral("OpEscalados"));
+    OpSinEscalar = new QRadioButton(QStringLiteral("Cuentas"), fraDatosInst);
+    OpSinEscalar->setObjectName(QStringLiteral("OpSinEscalar"));
+    OpSinEscalar->setChecked(true);
+    DatosInst = new QPushButton(QStringLiteral("&Mostrar..."), fraDatosInst);
+    DatosInst->setObjectName(QStringLiteral("DatosInst"));
+    DatosInst->setAutoDefault(false);
+    auto* g2 = new QVBoxLayout(fraDatosInst);
+    g2->addWidget(OpEscalados);
+    g2->addWidget(OpSinEscalar);
+    g2->addWidget(DatosInst);
+
+    // --- The list ---
+    Lista = new QTreeWidget(picLista);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setRootIsDecorated(false);
+    Lista->setSortingEnabled(false);
+    Lista->setColumnCount(7);
+    Lista->setHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Hora"), QStringLiteral("Canal"),
+                            QStringLiteral("Descripción"), QStringLiteral("Valor"),
+                            QStringLiteral("Unidad"), QStringLiteral("Tipo de Dato")});
+    const int anchos[] = {100, 100, 100, 100, 96, 100, 96};
+    for (int c = 0; c < 7; ++c)
+        Lista->setColumnWidth(c, anchos[c]);
+    Lista->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+
+    picInfo = Aviso(picLista, "picInfo", QStyle::SP_MessageBoxInformation,
+                    QStringLiteral("Esta operación demorará unos instantes. Por favor espere..."), true);
+    PicSinDatosInst = Aviso(picLista, "PicSinDatosInst", QStyle::SP_MessageBoxWarning,
+                            QStringLiteral("Sin datos en la lectura. Por favor intente de nuevo..."), false);
+
+    auto* lp = new QGridLayout(picLista);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(Frame1, 0, 0);
+    lp->addWidget(fraDatosInst, 0, 1);
+    lp->setColumnStretch(2, 1);
+    lp->addWidget(Lista, 1, 0, 1, 3);
+    lp->setRowStretch(1, 1);
+
+    // --- Bottom bar ---
+    picBotones = new QWidget(this);
+    picBotones->setObjectName(QStringLiteral("picBotones"));
+    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), picBotones);
+    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
+    cmdAyuda->setAutoDefault(false);
+    cmd[1] = new QPushButton(QStringLiteral("&Cerrar"), picBotones);
+    cmd[1]->setObjectName(QStringLiteral("cmd_1"));
+    cmd[1]->setAutoDefault(false);
+    auto* lb = new QHBoxLayout(picBotones);
+    lb->setContentsMargins(0, 0, 0, 0);
+    lb->addWidget(cmdAyuda);
+    lb->addStretch();
+    lb->addWidget(cmd[1]);
+
+    ConstruirMenus();
+    ConstruirBarra();
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setMenuBar(menuBar_);
+    raiz->addWidget(Toolbar1);
+    raiz->addWidget(picLista, 1);
+    raiz->addWidget(picBotones);
+    resize(780, 480);
+
+    connect(cmd[0], &QPushButton::clicked, this, [this] { cmd_Click(0); });
+    connect(cmd[1], &QPushButton::clicked, this, [this] { cmd_Click(1); });
+    connect(DatosInst, &QPushButton::clicked, this, [this] { DatosInst_Click(); });
+    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
+    connect(CTodos, &QCheckBox::clicked, this, [this] { CTodos_Click(); });
+
+    // The menu entry of the historical read follows the button the opener enables only when
+    // the RTU holds records.
+    cmd[0]->installEventFilter(this);
+
+    setRecordEAs(nullptr);
+    Form_Load();
+}
+
+bool frmDatos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == cmd[0] && evento->type() == QEvent::EnabledChange)
+        mnuDatHistoricos->setEnabled(cmd[0]->isEnabledTo(this));
+    return QDialog::eventFilter(objeto, evento);
+}
+
+frmDatos::~frmDatos() = default;
+
+void frmDatos::ConstruirMenus()
+{
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("mnuBarra"));
+    auto accion = [this](QMenu* menu, const char* nombre, const QString& texto,
+                         const QKeySequence& atajo = {}) {
+        QAction* a = menu->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nombre));
+        if (!atajo.isEmpty())
+            a->setShortcut(atajo);
+        return a;
+    };
+    QMenu* datos = menuBar_->addMenu(QStringLiteral("&Datos"));
+    datos->setObjectName(QStringLiteral("mnuDatos"));
+    QMenu* traer = datos->addMenu(QStringLiteral("&Traer..."));
+    traer->setObjectName(QStringLiteral("mnuDatosTraerMenu"));
+    mnuDatosTraer = traer->menuAction();
+    mnuDatosTraer->setObjectName(QStringLiteral("mnuDatosTraer"));
+    mnuDatHistoricos = accion(traer, "mnuDatHistoricos", QStringLiteral("Datos &Históricos"));
+    mnuDatosInst = accion(traer, "mnuDatosInst", QStringLiteral("Datos &Instantáneos"));
+    QAction* sep1 = datos->addSeparator();
+    sep1->setVisible(false);
+    mnuDatosAbrir = accion(datos, "mnuDatosAbrir", QStringLiteral("&Abrir"), QKeySequence(QStringLiteral("Ctrl+A")));
+    mnuDatosAbrir->setVisible(false);
+    datos->addSeparator();
+    mnuDatosGuardarComo = accion(datos, "mnuDatosGuardarComo", QStringLiteral("&Guardar como..."),
+                                 QKeySequence(QStringLiteral("Ctrl+G")));
+    QAction* sep2 = datos->addSeparator();
+    sep2->setVisible(false);
+    mnuExportData = accion(datos, "mnuExportData", QStringLiteral("&Exportar..."));
+    mnuExportData->setVisible(false);
+    datos->addSeparator();
+    mnuPrintConfig = accion(datos, "mnuPrintConfig", QStringLiteral("&Configurar Impresora..."));
+    mnudatosPrint = accion(datos, "mnudatosPrint", QStringLiteral("&Imprimir"), QKeySequence(QStringLiteral("Ctrl+P")));
+    datos->addSeparator();
+    mnuSalir = accion(datos, "mnuSalir", QStringLiteral("&Salir"));
+
+    QMenu* ayuda = menuBar_->addMenu(QStringLiteral("&?"));
+    ayuda->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpContents = accion(ayuda, "mnuHelpContents", QStringLiteral("&Contenido"), QKeySequence(Qt::Key_F1));
+    mnuHelpSearch = accion(ayuda, "mnuHelpSearch", QStringLiteral("&Buscar Ayuda Acerca de ..."));
+    mnuHelpQue = accion(ayuda, "mnuHelpQue", QStringLiteral("¿Qué es &Esto?"));
+
+    connect(mnuDatHistoricos, &QAction::triggered, this, [this] { cmd_Click(0); });
+    connect(mnuDatosInst, &QAction::triggered, this, [this] { DatosInst_Click(); });
+    connect(mnuDatosGuardarComo, &QAction::triggered, this, [this] { mnuDatosGuardarComo_Click(); });
+    connect(mnuPrintConfig, &QAction::triggered, this, [this] { mnuPrintConfig_Click(); });
+    connect(mnudatosPrint, &QAction::triggered, this, [this] { ImprimirDatos(); });
+    connect(mnuSalir, &QAction::triggered, this, [this] { cmd_Click(1); });
+    connect(mnuHelpContents, &QAction::triggered, this, [this] { AyudaIndice(false); });
+    connect(mnuHelpSearch, &QAction::triggered, this, [this] { AyudaIndice(true); });
+    connect(mnuHelpQue, &QAction::triggered, this, [] { HelpService::current().enterWhatsThisMode(); });
+}
+
+void frmDatos::ConstruirBarra()
+{
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    struct Boton {
+        const char* clave;
+        const char* consejo;
+        QStyle::StandardPixmap icono;
+    };
+    const Boton lista[] = {
+        {"Open", "Abrir", QStyle::SP_DialogOpenButton},
+        {"Save", "Guardar", QStyle::SP_DialogSaveButton},
+        {"Export", "Exportar datos", QStyle::SP_ArrowRight},
+        {"Print", "Imprimir", QStyle::SP_FileIcon},
+        {"Sort Ascending", "Orden Ascendente", QStyle::SP_ArrowUp},
+        {"Sort Descending", "Orden Descendente", QStyle::SP_ArrowDown},
+        {"Help", "Ayuda", QStyle::SP_DialogHelpButton},
+        {"Help What's This", "¿Qué es Esto?", QStyle::SP_TitleBarContextHelpButton},
+    };
+    for (const Boton& b : lista) {
+        const QString consejo = QString::fromUtf8(b.consejo);
+        QAction* a = Toolbar1->addAction(style()->standardIcon(b.icono), consejo);
+        a->setObjectName(QString::fromLatin1(b.clave));
+        a->setToolTip(consejo);
+        botones.insert(QString::fromLatin1(b.clave), a);
+    }
+    connect(botones[QStringLiteral("Save")], &QAction::triggered, this, [this] { mnuDatosGuardarComo_Click(); });
+    connect(botones[QStringLiteral("Print")], &QAction::triggered, this, [this] { ImprimirDatos(); });
+    connect(botones[QStringLiteral("Sort Ascending")], &QAction::triggered, this,
+            [this] { Ordenar(Qt::AscendingOrder); });
+    connect(botones[QStringLiteral("Sort Descending")], &QAction::triggered, this,
+            [this] { Ordenar(Qt::DescendingOrder); });
+    connect(botones[QStringLiteral("Help")], &QAction::triggered, this, [this] { AyudaIndice(false); });
+    connect(botones[QStringLiteral("Help What's This")], &QAction::triggered, this,
+            [] { HelpService::current().enterWhatsThisMode(); });
+}
+
+void frmDatos::Form_Load()
+{
+    modRTU::AplicarAyuda(this);
+    AcomodarControles();
+    HabilitarAcciones(false);
+}
+
+// --- Members ---------------------------------------------------------------------------
+
+void frmDatos::setRecordEAs(const RecordsetPtr& rs)
+{
+    recordEAs_ = rs;
+    Canales->clear();
+    for (int i = 1; i <= 4; ++i)
+        Canales->addItem(QStringLiteral("EA") + QString::number(i), i);
+    if (rs && rs->recordCount() != 0) {
+        Canales->clear();
+        rs->moveFirst();
+        int i = 1;
+        while (!rs->eof()) {
+            Canales->addItem(rt::toText(rs->value(QStringLiteral("Ident"))), i++);
+            rs->moveNext();
+        }
+    }
+    Canales->setCurrentIndex(Canales->findData(1));
+}
+
+void frmDatos::CargarCanales(const RecordsetPtr& Dat)
+{
+    if (!Dat)
+        raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto, standardErrorDescription(ErrorNumber::ObjectVariableNotSet));
+    if (Dat->recordCount() == 0)
+        return;
+    Dat->moveFirst();
+    Canales->clear();
+    bool primero = true;
+    while (!Dat->eof()) {
+        const int tipo = int(rt::toDouble(Dat->value(QStringLiteral("Tipo"))));
+        const double canal = rt::toDouble(Dat->value(QStringLiteral("Canal")));
+        const bool conDatos = tipo == 0 || tipo == 1 || tipo == 2 || tipo == 3 || tipo == 5;
+        if (conDatos && canal > 0) {
+            const QString texto = rt::numberText(canal) + QLatin1Char('_') + modRTU::NombreTipoCanal(tipo);
+            Canales->addItem(texto);
+            if (primero) {
+                Canales->setCurrentIndex(Canales->count() - 1);
+                primero = false;
+            }
+        }
+        Dat->moveNext();
+    }
+}
+
+// --- Reads -----------------------------------------------------------------------------
+
+bool frmDatos::PrepararDatosIns()
+{
+    try {
+        EsperaRtu espera(this);
+        enlace::ConfigurarDesdeAjustes();
+        RecorDat.reset();
+        RecorDat = enlace::CargarDatosIns(modRTU::Estado().ComIdent);
+        return RecorDat && RecorDat->recordCount() != 0;
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kObjeto, QStringLiteral("PrepararDatosIns"));
+        raiseAgain(e);
+    }
+}
+
+bool frmDatos::PrepararDatosHistoricos(int16_t DesdEx)
+{
+    try {
+        EsperaRtu espera(this);
+        enlace::ConfigurarDesdeAjustes();
+        RecorDat.reset();
+        RecorDat = enlace::CargarDatosHistoricos(DesdEx, modRTU::Estado().ComIdent);
+        return RecorDat && RecorDat->recordCount() != 0;
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kObjeto, QStringLiteral("PrepararDatosHistoricos"));
+        raiseAgain(e);
+    }
+}
+
+bool frmDatos::LeerDatosIns()
+{
+    try {
+        return PrepararDatosIns();
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kObjeto, QStringLiteral("LeerDatosIns"));
+        modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
+        return false;
+    }
+}
+
+bool frmDatos::LeerDatosHistoricos(int16_t desdE)
+{
+    try {
+        return PrepararDatosHistoricos(desdE);
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kObjeto, QStringLiteral("LeerDatosHistoricos"));
+        modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
+        return false;
+    }
+}
+
+void frmDatos::cmd_Click(int Index)
+{
+    if (EsperaRtu::Activa())
+        return;
+    if (Index == 1) {
+        MostrarAvisos(false, false);
+        Lista->clear();
+        QCoreApplication::processEvents();
+        hide();
+        return;
+    }
+    const OrdenEnCurso orden;
+    try {
+        BusyCursor cursor;
+        MostrarAvisos(false, false);
+        Lista->clear();
+        QCoreApplication::processEvents();
+
+        // The start record is at most the last record of the memory.
+        if (NumeroCaja(DatosALeer) > CdatosATraer)
+            DatosALeer->setText(rt::numberText(CdatosATraer));
+        if (NumeroCaja(DatosALeer) == CdatosATraer)
+            DatosALeer->setText(rt::numberText(double(CdatosATraer) - 1));
+
+        mostrandoHistoricos_ = true;
+        mostrandoInstantaneos_ = false;
+        MostrarAvisos(true, false);
+        Lista->clear();
+
+        const int16_t inicio = rt::toInt16(DatosALeer->text());
+        // With no record in the memory there is nothing to ask the RTU for.
+        const bool leido = inicio >= 0 && LeerDatosHistoricos(inicio);
+        if (!leido) {
+            MostrarAvisos(true, true);
+        } else {
+            const int32_t desde = rt::toInt32(rt::val(DatosALeer->text()));
+            RecordsetPtr rs = CTodos->isChecked()
+                ? modRTU::PresentacionTodosDatosHistoricos(RecorDat, recordEAs_, 4, desde)
+                : modRTU::PresentacionDatosHistoricos(RecorDat, recordEAs_,
+                                                      int16_t(Canales->currentData().toInt()), desde);
+            if (rs && rs->recordCount() != 0) {
+                rs->moveFirst();
+                CargarListaHistorico(rs);
+            }
+        }
+        MostrarAvisos(false, !leido);
+        // The memory is erased only after its records were read.
+        if (leido)
+            BorrarAlTerminar();
+        HabilitarAcciones(true);
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kObjeto, QStringLiteral("cmd_Click( %1 )").arg(Index));
+        MostrarAvisos(false, false);
+        if (e.number() != ErrorNumber::RecordsetItemNotFound)
+            modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
+    }
+    QCoreApplication::processEvents();
+}
+
+void frmDatos::BorrarAlTerminar()
+{
+    if (!BorrarCartucho->isChecked())
+        return;
+    if (MessageService::current().show(this, QStringLiteral("Confirma borrar los datos\n¿Desea continuar?"),
+                                       MessageButtons::YesNo, MessageIcon::Question, windowTitle())
+        != MessageAnswer::Yes)
+        return;
+    bool borrado = false;
+    {
+        EsperaRtu espera(this);
+        borrado = enlace::BorrarMemoria(modRTU::Estado().ComIdent);
+    }
+    if (borrado)
+        MessageService::current().show(this, QStringLiteral("Memoria borrada"), MessageButtons::Ok,
+                                       MessageIcon::Exclamation, windowTitle());
+    else
+        MessageService::current().show(this, QStringLiteral("Error borrando memoria\nVerifique el conexionado"),
+                                       MessageButtons::Ok, MessageIcon::Critical, windowTitle());
+}
+
+void frmDatos::DatosInst_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    const OrdenEnCurso orden;
+    try {
+        BusyCursor cursor;
+        mostrandoInstantaneos_ = true;
+        mostrandoHistoricos_ = false;
+        MostrarAvisos(true, false);
+        Lista->clear();
+        QCoreApplication::processEvents();
+
+        const bool leido = LeerDatosIns();
+        if (leido) {
+            RecordsetPtr rs = modRTU::PresentacionDatosInstantaneos(RecorDat, recordEAs_, OpEscalados->isChecked());
+            if (rs && rs->recordCount() != 0) {
+                rs->moveFirst();
+                CargarListaInstantaneos(rs);
+                HabilitarAcciones(true);
+            }
+        }
+        MostrarAvisos(false, !leido);
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kObjeto, QStringLiteral("Datos instantaneos"));
+        MostrarAvisos(false, false);
+        if (e.number() != ErrorNumber::RecordsetItemNotFound)
+            modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
+    }
+    QCoreApplication::processEvents();
+}
+
+// --- List ------------------------------------------------------------------------------
+
+void frmDatos::AgregarLinea(const QString& fecha, const QString& hora, const RecordsetPtr& oRec)
+{
+    // Every field is read before the line is added: a field that cannot be read adds no
+    // half-filled line.
+    const QStringList textos = {fecha, hora,
+                                rt::toText(oRec->value(QStringLiteral("Canal"))),
+                                rt::toText(oRec->value(QStringLiteral("Descripcion"))),
+                                rt::toText(oRec->value(QStringLiteral("Valor"))),
+                                rt::toText(oRec->value(QStringLiteral("Unidad"))),
+                                rt::toText(oRec->value(QStringLiteral("TipoDato")))};
+    auto* linea = new QTreeWidgetItem(Lista, textos);
+    linea->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void frmDatos::CargarListaInstantaneos(RecordsetPtr oRec)
+{
+    Lista->clear();
+    if (!oRec)
+        raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto, standardErrorDescription(ErrorNumber::ObjectVariableNotSet));
+    if (oRec->recordCount() != 0) {
+        oRec->moveFirst();
+        while (!oRec->eof()) {
+            const QString fechaTexto = rt::toText(oRec->value(QStringLiteral("Fecha")));
+            const QDateTime fecha = rt::parseDateTime(fechaTexto);
+            if (!fecha.isValid())
+                raiseError(ErrorNumber::TypeMismatch, kObjeto,
+                           QStringLiteral("La fecha \"%1\" no es válida").arg(fechaTexto));
+            const QString horaTexto = rt::toText(oRec->value(QStringLiteral("Hora")));
+            QTime hora = QTime::fromString(horaTexto.trimmed(), QStringLiteral("H:mm:ss"));
+            if (!hora.isValid())
+                hora = QTime::fromString(horaTexto.trimmed(), QStringLiteral("H:mm"));
+            if (!hora.isValid())
+                raiseError(ErrorNumber::TypeMismatch, kObjeto,
+                           QStringLiteral("La hora \"%1\" no es válida").arg(horaTexto));
+            AgregarLinea(rt::formatDate(fecha.date()), hora.toString(QStringLiteral("HH:mm")), oRec);
+            oRec->moveNext();
+        }
+    }
+    oRec->close();
+}
+
+void frmDatos::CargarListaHistorico(RecordsetPtr oRec)
+{
+    try {
+        Lista->clear();
+        if (!oRec)
+            raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto, standardErrorDescription(ErrorNumber::ObjectVariableNotSet));
+        if (oRec->recordCount() != 0) {
+            oRec->moveFirst();
+            while (!oRec->eof()) {
+                const QString fechaTexto = rt::toText(oRec->value(QStringLiteral("Fecha")));
+                const QDateTime fecha = rt::parseDateTime(fechaTexto);
+                AgregarLinea(fecha.isValid() ? rt::formatDate(fecha.date()) : fechaTexto,
+                             rt::toText(oRec->value(QStringLiteral("Hora"))), oRec);
+                oRec->moveNext();
+            }
+        }
+        oRec->close();
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kObjeto, QStringLiteral("CargarListaHistorico"));
+        if (oRec) {
+            try {
+                oRec->close();
+            } catch (...) {
+            }
+        }
+        raiseAgain(e);
+    }
+}
+
+// --- Save and print --------------------------------------------------------------------
+
+QString frmDatos::ListaExportada(bool paraImprimir) const
+{
+    QStringList titulos;
+    if (mostrandoHistoricos_) {
+        titulos << (paraImprimir ? QStringLiteral("Datos históricos de la UTR") : QStringLiteral("Datos históricos "));
+    } else if (mostrandoInstantaneos_) {
+        titulos << QStringLiteral("Datos instantáneos de la UTR")
+                << QStringLiteral("Fecha: ") + rt::formatDateTime(rt::now());
+    }
+    QStringList captions;
+    const QTreeWidgetItem* cabecera = Lista->headerItem();
+    for (int c = 0; c < Lista->columnCount(); ++c)
+        captions << cabecera->text(c);
+    std::vector<QStringList> filas;
+    for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* linea = Lista->topLevelItem(i);
+        QStringList campos;
+        for (int c = 0; c < Lista->columnCount(); ++c)
+            campos << linea->text(c);
+        filas.push_back(campos);
+    }
+    return listas::ArmarListaExportada(titulos, captions, filas);
+}
+
+bool frmDatos::ExportarLista(const QString& archivo)
+{
+    try {
+        if (Lista->topLevelItemCount() == 0)
+            return false;
+        const QString texto = ListaExportada(false);
+        // A file that could not be written is reported, not passed over in silence.
+        if (!UtilArchivos::GuardarTexto(texto, archivo))
+            raiseError(ErrorNumber::PathFileAccess, kObjeto,
+                       QStringLiteral("No se pudo guardar el archivo %1").arg(archivo));
+        return true;
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kObjeto, QStringLiteral("ExportarLista"));
+        MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
+                                       MessageButtons::Ok, MessageIcon::Information, windowTitle());
+        return false;
+    }
+}
+
+void frmDatos::mnuDatosGuardarComo_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    CommonDialog& d = Dialogo();
+    d.dialogTitle = QStringLiteral("Guardar como ...");
+    d.filter = QStringLiteral("Texto (delimitado por tabuladores)(*.txt)|*.txt");
+    d.flags = 2 + 8192 + 2097152;
+    d.cancelError = true;
+    try {
+        d.showSave(this);
+    } catch (const RuntimeError& e) {
+        if (e.number() == ErrorNumber::Cancel)
+            return;
+        // Any other failure of the dialog: go on with the name it holds.
+    }
+    bool exportada = false;
+    {
+        BusyCursor cursor;
+        exportada = ExportarLista(d.fileName);
+    }
+    if (exportada)
+        MessageService::current().show(this, QStringLiteral("La lista ha sido exportada con éxito"),
+                                       MessageButtons::Ok, MessageIcon::Information, windowTitle());
+    QCoreApplication::processEvents();
+}
+
+void frmDatos::ImprimirDatos()
+{
+    if (EsperaRtu::Activa())
+        return;
+    try {
+        if (Lista->topLevelItemCount() == 0)
+            return;
+        if (modRTU::Estado().NombreImpresora.isEmpty() && !modRTU::SeleccionarImpresora())
+            return;
+        const int copias = Dialogo().copies;
+        BusyCursor cursor;
+        QCoreApplication::processEvents();
+        const QString texto = ListaExportada(true);
+        const QString nombre = modRTU::Estado().NombreImpresora;
+        // Each copy is a print job of its own.
+        for (int i = 0; i < copias; ++i)
+            SalidaImpresion::current().imprimir(nombre, texto);
+    } catch (...) {
+        const RuntimeError e = modRTU::ErrorActual();
+        modRTU::RegistrarError(e, kObjeto, QStringLiteral("ImprimirDatos"));
+        MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
+                                       MessageButtons::Ok, MessageIcon::Information, windowTitle());
+    }
+    QCoreApplication::processEvents();
+}
+
+void frmDatos::mnuPrintConfig_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    CommonDialog& d = Dialogo();
+    d.dialogTitle = QStringLiteral("Configurar Impresora");
+    d.flags = 64;
+    d.cancelError = true;
+    try {
+        d.showPrinter(this);
+    } catch (const RuntimeError& e) {
+        if (e.number() == ErrorNumber::Cancel)
+            return;
+    }
+    modRTU::Estado().NombreImpresora = CommonDialog::printerName();
+}
+
+// --- Small handlers --------------------------------------------------------------------
+
+void frmDatos::MostrarAvisos(bool espera, bool sinDatos)
+{
+    AcomodarControles();
+    picInfo->setVisible(espera);
+    if (espera)
+        picInfo->raise();
+    PicSinDatosInst->setVisible(sinDatos);
+    if (sinDatos)
+        PicSinDatosInst->raise();
+    QCoreApplication::processEvents();
+}
+
+void frmDatos::HabilitarAcciones(bool habilitar)
+{
+    botones[QStringLiteral("Save")]->setEnabled(habilitar);
+    botones[QStringLiteral("Print")]->setEnabled(habilitar);
+    botones[QStringLiteral("Open")]->setEnabled(false);
+    botones[QStringLiteral("Export")]->setEnabled(false);
+    mnuDatosAbrir->setEnabled(botones[QStringLiteral("Open")]->isEnabled());
+    mnuDatosGuardarComo->setEnabled(botones[QStringLiteral("Save")]->isEnabled());
+    mnudatosPrint->setEnabled(botones[QStringLiteral("Print")]->isEnabled());
+    mnuExportData->setEnabled(botones[QStringLiteral("Export")]->isEnabled());
+}
+
+void frmDatos::AcomodarControles()
+{
+    if (isMinimized())
+        return;
+    // The notices stand over the list, centred.
+    const QRect area = Lista->geometry();
+    for (QWidget* aviso : {picInfo, PicSinDatosInst}) {
+        aviso->adjustSize();
+        const QSize s = aviso->sizeHint().boundedTo(area.size());
+        aviso->setGeometry(QRect(area.center() - QPoint(s.width() / 2, s.height() / 2), s));
+    }
+}
+
+void frmDatos::Ordenar(Qt::SortOrder orden)
+{
+    const int columna = Lista->header()->sortIndicatorSection();
+    Lista->sortItems(columna >= 0 && columna < Lista->columnCount() ? columna : 0, orden);
+}
+
+void frmDatos::AyudaIndice(bool buscar)
+{
+    HelpService& ayuda = HelpService::current();
+    ayuda.setHelpFile(modRTU::ArchivoAyuda());
+    const bool mostrada = buscar ? ayuda.showSearch(this, QString()) : ayuda.showContents(this);
+    if (!mostrada)
+        MessageService::current().show(this, QStringLiteral("No se puede mostrar la ayuda"));
+}
+
+void frmDatos::cmdAyuda_Click()
+{
+    modRTU::MostrarAyuda(this, ContextoAyuda);
+}
+
+void frmDatos::CTodos_Click()
+{
+    Canales->setEnabled(!CTodos->isChecked());
+    QCoreApplication::processEvents();
+}
+
+void frmDatos::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    AcomodarControles();
+}
+
+void frmDatos::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    AcomodarControles();
+}
+
+void frmDatos::closeEvent(QCloseEvent* event)
+{
+    if (EsperaRtu::Activa()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmDatos::reject()
+{
+    if (EsperaRtu::Activa())
+        return;
+    QDialog::reject();
+}

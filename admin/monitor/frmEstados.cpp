@@ -1,0 +1,205 @@
+#include "frmEstados.h"
+
+#include "Conversions.h"
+#include "EnlaceRtu.h"
+#include "HelpService.h"
+#include "MessageService.h"
+#include "VentanaRtu.h"
+#include "modRTU.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Waits of every forcing request: 1 second per attempt, 3 retries.
+constexpr double kEspera = 1.0;
+constexpr int16_t kReintentos = 3;
+} // namespace
+
+frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmEstados"));
+    setWindowTitle(QStringLiteral("Cambio de estados"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    help::setHelpContext(this, ContextoAyuda);
+
+    auto boton = [this](QWidget* padre, const char* nombre, const QString& texto) {
+        auto* b = new QPushButton(texto, padre);
+        b->setObjectName(QString::fromLatin1(nombre));
+        b->setAutoDefault(false);
+        return b;
+    };
+
+    Frame1 = new QGroupBox(QStringLiteral("Salidas Digitales"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    HabilitarSD1 = new QCheckBox(QStringLiteral("Habilitar Salida digital 1"), Frame1);
+    HabilitarSD1->setObjectName(QStringLiteral("HabilitarSD1"));
+    HabilitarSD1->setEnabled(false);
+    HabilitarSD2 = new QCheckBox(QStringLiteral("Habilitar Salida digital 2"), Frame1);
+    HabilitarSD2->setObjectName(QStringLiteral("HabilitarSD2"));
+    HabilitarSD2->setEnabled(false);
+    cmdOKSD1 = boton(Frame1, "cmdOKSD1", QStringLiteral("OK"));
+    auto* g1 = new QVBoxLayout(Frame1);
+    auto* cajas = new QHBoxLayout;
+    cajas->addWidget(HabilitarSD1);
+    cajas->addWidget(HabilitarSD2);
+    g1->addLayout(cajas);
+    auto* fila1 = new QHBoxLayout;
+    fila1->addStretch();
+    fila1->addWidget(cmdOKSD1);
+    g1->addLayout(fila1);
+
+    Frame2 = new QGroupBox(QStringLiteral("Salida 4 a 20 ma"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Label1 = new QLabel(QStringLiteral("Salida 4 a 20 ma:"), Frame2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    SalidaMA = new QLineEdit(QStringLiteral("0"), Frame2);
+    SalidaMA->setObjectName(QStringLiteral("SalidaMA"));
+    SalidaMA->setMaxLength(3);
+    SalidaMA->setEnabled(false);
+    FiltroDigitos::Instalar(SalidaMA);
+    cmdOK420 = boton(Frame2, "cmdOK420", QStringLiteral("OK"));
+    auto* g2 = new QHBoxLayout(Frame2);
+    g2->addWidget(Label1);
+    g2->addWidget(SalidaMA);
+    g2->addWidget(cmdOK420);
+
+    cmdAyuda = boton(this, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmdOK = new QPushButton(QStringLiteral("&Cerrar"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(cmdAyuda);
+    botones->addStretch();
+    botones->addWidget(cmdOK);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(Frame1);
+    raiz->addWidget(Frame2);
+    raiz->addLayout(botones);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOKSD1, &QPushButton::clicked, this, [this] { cmdOKSD1_Click(); });
+    connect(cmdOK420, &QPushButton::clicked, this, [this] { cmdOK420_Click(); });
+    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    modRTU::AplicarAyuda(this);
+}
+
+void frmEstados::Mostrar()
+{
+    const QString campo = QStringLiteral("logint");
+    if (RecordSD) {
+        RecordSD->moveFirst();
+        if (rt::toDouble(RecordSD->value(campo)) == 0)
+            HabilitarSD1->setEnabled(true);
+        RecordSD->moveNext();
+        if (rt::toDouble(RecordSD->value(campo)) == 0)
+            HabilitarSD2->setEnabled(true);
+    }
+    if (Record420) {
+        Record420->moveFirst();
+        if (rt::toDouble(Record420->value(campo)) == 0)
+            SalidaMA->setEnabled(true);
+    }
+}
+
+int frmEstados::CuentaDeCorriente(double miliamperes)
+{
+    return int(rt::roundHalfEven((miliamperes - 4.0) * 255.0 / 16.0));
+}
+
+QString frmEstados::Forzar(int16_t funcion, double direccion, double valor)
+{
+    EsperaRtu espera(this);
+    try {
+        return enlace::Pedir(funcion, modRTU::Estado().ComIdent, direccion, valor, kEspera, kReintentos);
+    } catch (...) {
+        // The library has logged it; here it counts as no reply.
+        return QString();
+    }
+}
+
+void frmEstados::cmdOKSD1_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    const OrdenEnCurso orden;
+    QStringList lineas;
+    // What the boxes say when OK is pressed: each forcing request disables the window while
+    // it waits.
+    const bool habilitado[] = {HabilitarSD1->isEnabledTo(this), HabilitarSD2->isEnabledTo(this)};
+    const bool encendido[] = {HabilitarSD1->isChecked(), HabilitarSD2->isChecked()};
+    for (int rele = 1; rele <= 2; ++rele) {
+        if (!habilitado[rele - 1])
+            continue;
+        const double valor = encendido[rele - 1] ? 65280.0 : 0.0;
+        const QString respuesta = Forzar(5, rele - 1, valor);
+        lineas << (respuesta.isEmpty()
+                       ? QStringLiteral("La operación solicitada no puede completarse para el rele %1").arg(rele)
+                       : QStringLiteral("La operación solicitada para el rele %1 fue realizada satisfactoriamente").arg(rele));
+    }
+    if (!lineas.isEmpty())
+        MessageService::current().show(this, lineas.join(QLatin1Char('\n')), MessageButtons::Ok,
+                                       MessageIcon::Information, windowTitle());
+}
+
+void frmEstados::cmdOK420_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    const OrdenEnCurso orden;
+    const double v = rt::roundHalfEven(rt::val(SalidaMA->text()));
+    if (v > 20) {
+        MessageService::current().show(this, QStringLiteral("El valor no puede superar 20"),
+                                       MessageButtons::OkCancel, MessageIcon::None, windowTitle());
+        return;
+    }
+    if (v < 4) {
+        MessageService::current().show(this, QStringLiteral("El valor no puede ser menor a 4"),
+                                       MessageButtons::OkCancel, MessageIcon::None, windowTitle());
+        return;
+    }
+    const QString respuesta = Forzar(6, 0, CuentaDeCorriente(v));
+    if (respuesta.isEmpty())
+        MessageService::current().show(this, QStringLiteral("La operación solicitada no puede completarse"),
+                                       MessageButtons::Ok, MessageIcon::Critical, windowTitle());
+    else
+        MessageService::current().show(this, QStringLiteral("La operación solicitada fue realizada en forma satisfactoria"),
+                                       MessageButtons::Ok, MessageIcon::Information, windowTitle());
+}
+
+void frmEstados::cmdAyuda_Click()
+{
+    modRTU::MostrarAyuda(this, ContextoAyuda);
+}
+
+void frmEstados::cmdOK_Click()
+{
+    if (EsperaRtu::Activa())
+        return;
+    hide();
+}
+
+void frmEstados::closeEvent(QCloseEvent* event)
+{
+    if (EsperaRtu::Activa()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmEstados::reject()
+{
+    if (EsperaRtu::Activa())
+        return;
+    QDialog::reject();
+}

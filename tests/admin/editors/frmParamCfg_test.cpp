@@ -1,0 +1,199 @@
+// The analog-input editor on the offscreen platform: it edits the collection's object.
+#include "ConRtu.h"
+
+#include "CFGEAnalogicasColl.h"
+#include "frmParamCfg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+using namespace prueba;
+
+namespace {
+
+class ParamCfg : public ConRtu {
+protected:
+    std::shared_ptr<CFGEAnalogicas> Entrada1(const Entrada& e = {})
+    {
+        RecordsetPtr rs = RecCFGEAnalogicas({e});
+        return coleccion.Add(1, rs);
+    }
+    std::unique_ptr<frmParamCfg> Abrir(std::shared_ptr<CFGEAnalogicas> objeto)
+    {
+        auto f = std::make_unique<frmParamCfg>();
+        f->SoloMostrarLaCFG = false;
+        f->Parametrizar = true;
+        f->CanalM = QStringLiteral(" 1");
+        f->setConfiguracion(std::move(objeto));
+        f->show();
+        return f;
+    }
+    CFGEAnalogicasColl coleccion;
+};
+
+// Every member the editor writes, for before/after comparisons.
+std::vector<double> miembros(const CFGEAnalogicas& c)
+{
+    std::vector<double> v = {double(c.hab), double(c.prom), double(c.temp), double(c.Decimales),
+                             c.AlarmaAlta, c.AlarmaBaja, c.HisterAlta, c.HisterBaja};
+    for (int k = 1; k <= 9; ++k) {
+        v.push_back(c.cta(k));
+        v.push_back(c.ui(k));
+    }
+    return v;
+}
+
+} // namespace
+
+TEST_F(ParamCfg, FillingShowsTheChannel)
+{
+    auto objeto = Entrada1();
+    objeto->AlarmaAlta = 12.5;
+    auto f = Abrir(objeto);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Nivel     "));
+    EXPECT_EQ(f->findChild<QLineEdit*>("Canal")->text(), QStringLiteral(" 1"));
+    EXPECT_TRUE(f->findChild<QCheckBox*>("Habilitado")->isChecked());
+    EXPECT_EQ(f->findChild<QLineEdit*>("Unidades")->text(), QStringLiteral("m       "));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("lblUnidad_%1").arg(i))->text(), QStringLiteral("m       "));
+    EXPECT_EQ(f->findChild<QComboBox*>("cboPromedios")->currentText(), "4");
+    EXPECT_EQ(f->findChild<QComboBox*>("cboTemporizador")->currentText(), "3");
+    EXPECT_EQ(f->findChild<QComboBox*>("cboDecimales")->currentText(), "1");
+    EXPECT_EQ(f->findChild<QLineEdit*>("Alarmas_0")->text(), "12.5");
+    EXPECT_EQ(f->findChild<QLineEdit*>("Cuenta9")->text(), "4000");
+    EXPECT_EQ(f->findChild<QLineEdit*>("Unidad2")->text(), "50");
+}
+
+TEST_F(ParamCfg, ADisabledChannelDisablesAllButTheTopStripAndButtons)
+{
+    Entrada e;
+    e.hab = 0;
+    auto f = Abrir(Entrada1(e));
+    for (const char* nombre : {"Identificacion", "Unidades", "cboPromedios", "Frame9", "Frame1", "Alarmas_3",
+                               "FrameCFG", "Cuenta5", "Unidad9", "Promedio", "lblAlarmas_0"})
+        EXPECT_FALSE(f->findChild<QWidget*>(nombre)->isEnabled()) << nombre;
+    EXPECT_TRUE(f->findChild<QWidget*>("cmd_0")->isEnabled());
+    EXPECT_TRUE(f->findChild<QWidget*>("Habilitado")->isEnabled());
+    f->Habilitado->click();
+    for (const char* nombre : {"Identificacion", "cboPromedios", "Alarmas_3", "Cuenta5", "Unidad9"})
+        EXPECT_TRUE(f->findChild<QWidget*>(nombre)->isEnabled()) << nombre;
+    EXPECT_FALSE(f->Canal->isEnabled());
+}
+
+TEST_F(ParamCfg, AcceptCopiesBackAndKeepsValuesOutsideTheLists)
+{
+    Entrada e;
+    e.temp = 0;     // no entry of its list
+    e.prom = 25;
+    auto objeto = Entrada1(e);
+    auto f = Abrir(objeto);
+    f->Identificacion->setText("Caudal");
+    f->Unidades->setText("m3/h");
+    f->cboDecimales->setCurrentIndex(2);
+    f->Alarmas[1]->setText("-3.25");
+    f->Cuenta[2]->setText("1100");
+    f->findChild<QPushButton*>("cmd_0")->click();
+    EXPECT_TRUE(f->Acepto());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(objeto->ident, "Caudal");
+    EXPECT_EQ(objeto->units, "m3/h");
+    EXPECT_EQ(objeto->temp, 0);
+    EXPECT_EQ(objeto->prom, 25);
+    EXPECT_EQ(objeto->Decimales, 2);
+    EXPECT_EQ(objeto->AlarmaBaja, -3.25);
+    EXPECT_EQ(objeto->cta(3), 1100);
+    EXPECT_TRUE(objeto->Modificado);
+    EXPECT_TRUE(mensajes.shown().empty());
+}
+
+TEST_F(ParamCfg, RegionalDecimalCommaRoundTrips)
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    auto objeto = Entrada1();
+    objeto->AlarmaAlta = 12.5;
+    auto f = Abrir(objeto);
+    EXPECT_EQ(f->Alarmas[0]->text(), "12,5");
+    f->cmd[0]->click();
+    EXPECT_EQ(objeto->AlarmaAlta, 12.5);
+    // A point typed into an alarm box becomes the comma.
+    f->Alarmas[2]->clear();
+    Teclear(f->Alarmas[2], "-1.5");
+    EXPECT_EQ(f->Alarmas[2]->text(), "-1,5");
+}
+
+TEST_F(ParamCfg, KeyFiltersOfTheBoxes)
+{
+    auto f = Abrir(Entrada1());
+    f->Cuenta[2]->clear();
+    Teclear(f->Cuenta[2], "1a-,2");
+    EXPECT_EQ(f->Cuenta[2]->text(), "12");
+    EXPECT_EQ(pitidos.size(), 3u);
+    f->Alarmas[0]->clear();
+    Teclear(f->Alarmas[0], "-3,5x");
+    EXPECT_EQ(f->Alarmas[0]->text(), "-3.5");
+    EXPECT_EQ(pitidos.size(), 4u);
+}
+
+TEST_F(ParamCfg, ANonMonotonicCurveIsStoredAfterTheWarning)
+{
+    auto objeto = Entrada1();
+    auto f = Abrir(objeto);
+    const int cuentas[9] = {0, 100, 200, 300, 0, 0, 0, 0, 0};
+    const int unidades[9] = {0, 100, 50, 200, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 9; ++k) {
+        f->Cuenta[size_t(k)]->setText(QString::number(cuentas[k]));
+        f->Unidad[size_t(k)]->setText(QString::number(unidades[k]));
+    }
+    f->cmd[0]->click();
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("Controle los valores de la curva de escalado\r\n"
+                                                       "de manera que la misma sea una curva monótona"));
+    EXPECT_EQ(mensajes.shown()[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(f->Acepto());
+    EXPECT_EQ(objeto->ui(3), 50);
+}
+
+TEST_F(ParamCfg, CancelLeavesTheObjectAsItWas)
+{
+    auto objeto = Entrada1();
+    const auto antes = miembros(*objeto);
+    auto f = Abrir(objeto);
+    f->Habilitado->click();
+    f->Identificacion->setText("Otro");
+    f->cboPromedios->setCurrentIndex(10);
+    f->Alarmas[0]->setText("99");
+    f->Cuenta[0]->setText("7");
+    f->cmd[1]->click();
+    EXPECT_FALSE(f->Acepto());
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(miembros(*objeto), antes);
+    EXPECT_EQ(objeto->ident, QStringLiteral("Nivel     "));
+}
+
+TEST_F(ParamCfg, AValueAbove16BitsIsRefusedAndNothingCopied)
+{
+    auto objeto = Entrada1();
+    const auto antes = miembros(*objeto);
+    auto f = Abrir(objeto);
+    f->Unidad[1]->setText("40000");
+    f->Identificacion->setText("Nuevo");
+    f->cmd[0]->click();
+    EXPECT_EQ(mensajes.texts(), QStringList{QStringLiteral("El valor de Unidad 2 debe estar entre -32768 y 32767")});
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->Acepto());
+    EXPECT_EQ(miembros(*objeto), antes);
+    EXPECT_EQ(objeto->ident, QStringLiteral("Nivel     "));
+}
+
+TEST_F(ParamCfg, HelpShowsItsTopic)
+{
+    auto f = Abrir(Entrada1());
+    f->cmdAyuda->click();
+    ASSERT_EQ(ayuda.calls().size(), 1u);
+    EXPECT_EQ(ayuda.calls()[0].context, 10);
+}
