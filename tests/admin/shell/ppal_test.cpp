@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -740,6 +741,42 @@ TEST_F(Ppal, DeferredCloseWaitsForAnOpenModalWindow)
     EXPECT_TRUE(!vivo || !vivo->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(vivo);
+}
+
+} // namespace
+
+namespace {
+
+// The program's own modal runner: the dialog's loop ends when "Aceptar" hides it, and the
+// same dialog then serves, without modality, as the progress panel of the read.
+TEST_F(Ppal, RealModalLoopEndsOnAcceptAndTheReadFollows)
+{
+    DialogRunner::install(nullptr);
+    bool modal = false;
+    bool progresoSinModal = false;
+    enlace.alLlamar = [&](const QString& nombre) {
+        if (nombre != QStringLiteral("CargarConfiguracion4a20"))
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmPresentacion") && w->isVisible())
+                progresoSinModal = !w->isModal() && QApplication::activeModalWidget() == nullptr;
+    };
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(d->objectName(), QStringLiteral("frmPresentacion"));
+        modal = true;
+        control<QRadioButton>(*d, "optMedio_1")->click();
+        control<IpAddressEdit>(*d, "DirIP")->setAddress(QStringLiteral("127.0.0.1"));
+        control<QLineEdit>(*d, "txtModbus")->setText(QStringLiteral("3"));
+        control<QPushButton>(*d, "AceptarLecturaCFG")->click();
+    });
+    frmPpal& w = abrir();
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(progresoSinModal);
+    EXPECT_EQ(enlace.de(QStringLiteral("CargarConfiguracion4a20")), QStringList{"CargarConfiguracion4a20(3,1)"});
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("HV7203 - Identificador: 3"));
+    EXPECT_EQ(w.findChild<frmPresentacion*>(), nullptr);
 }
 
 } // namespace
