@@ -10,12 +10,12 @@
 #include "MessageService.h"
 #include "PuertoTcp.h"
 #include "frmAbout.h"
+#include "frmCommStats.h"
 #include "frmConfirmPass.h"
 #include "frmLogin.h"
 #include "frmPresentacion.h"
 #include "frmPuerto.h"
 #include "modRTU.h"
-#include "frmCommStats.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -338,11 +338,6 @@ void frmPpal::resizeEvent(QResizeEvent* event)
         AjustarControles();
     } catch (...) {
     }
-}
-
-void frmPpal::keyPressEvent(QKeyEvent* event)
-{
-    QMainWindow::keyPressEvent(event);
 }
 
 void frmPpal::closeEvent(QCloseEvent* event)

@@ -88,7 +88,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     // The advanced functions behind the password gate (their windows come with the
     // monitoring windows).
     virtual void MostrarComandos();
