@@ -19,14 +19,6 @@ public:
     EnCurso& operator=(const EnCurso&) = delete;
 };
 
-#ifndef HV_LECTORES_TELVIA20
-[[noreturn]] void SinLector(const char* metodo)
-{
-    raiseError(ErrorNumber::InvalidProcedureCall, QStringLiteral("Comunicador"),
-               QStringLiteral("La biblioteca de comunicación no ofrece %1")
-                   .arg(QString::fromLatin1(metodo)));
-}
-#endif
 
 } // namespace
 
@@ -41,7 +33,6 @@ void ConfigurarDesdeAjustes()
     oComunicador().ConfigurarPort(velocidad + QStringLiteral(",n,8,1"), puerto);
 }
 
-#ifdef HV_LECTORES_TELVIA20
 RecordsetPtr CargarDatosIns(int16_t comIdent)
 {
     EnCurso enCurso;
@@ -77,15 +68,6 @@ bool ResetHv7203(int16_t comIdent)
     EnCurso enCurso;
     return oComunicador().ResetHv7203(comIdent);
 }
-#else
-RecordsetPtr CargarDatosIns(int16_t) { SinLector("CargarDatosIns"); }
-RecordsetPtr CargarDatosHistoricos(int16_t, int16_t) { SinLector("CargarDatosHistoricos"); }
-double RegistrosEnMem(int16_t) { SinLector("RegistrosEnMem"); }
-bool BorrarMemoria(int16_t) { SinLector("BorrarMemoria"); }
-QString LeerFechaYHora(int16_t) { SinLector("LeerFechaYHora"); }
-bool GrabarFechaYHora(int16_t) { SinLector("GrabarFechaYHora"); }
-bool ResetHv7203(int16_t) { SinLector("ResetHv7203"); }
-#endif
 
 QString Pedir(int16_t func, int16_t comIdent, double direccion, double puntos, double esperar,
               int16_t veces)

@@ -155,9 +155,6 @@ struct AlarmasDelEquipo : ContraRtu {};
 
 TEST_F(AlarmasDelEquipo, LosBitsDelEquipoSeMuestran)
 {
-#ifndef HV_LECTORES_TELVIA20
-    GTEST_SKIP() << "la biblioteca aún no ofrece CargarAlarmas";
-#else
     // Low alarm of EA1, sensor failure of EA2, high alarm of EA4; relay 2 on.
     rtu.setDiscreteInputWord(quint16((1 << 0) | (1 << 5) | (1 << 10)));
     rtu.setCoil(0, false);
@@ -170,7 +167,6 @@ TEST_F(AlarmasDelEquipo, LosBitsDelEquipoSeMuestran)
     v.ColeccionCFG().Add(int16_t(v.ColeccionCFG().counT() + 1), rec);
     v.CargarListaParamGral(v.cParam);
     EXPECT_EQ(Marcadas(v), QStringList({"CheckAB1_0", "CheckFSensor_1", "CheckAAlta_3", "CheckRele2"}));
-#endif
 }
 
 } // namespace

@@ -88,7 +88,6 @@ TEST_F(Comandos, SinRespuestaGrabarYBorrarInforman)
     EXPECT_EQ(rtu.eraseCount(), 0);
 }
 
-#ifdef HV_LECTORES_TELVIA20
 TEST_F(Comandos, LeerMuestraElRelojDelEquipo)
 {
     rtu.setClock(QDateTime(QDate(2026, 12, 13), QTime(10, 5)));
@@ -158,14 +157,6 @@ TEST_F(Comandos, MientrasLeeLaVentanaNoSeCierra)
     EXPECT_TRUE(visible);
     EXPECT_TRUE(ventana.isEnabled());
 }
-#else
-TEST_F(Comandos, ReiniciarSinBibliotecaInformaElError)
-{
-    mensajes.answer(MessageAnswer::Yes);
-    pulsar("RiniciarRTU");
-    EXPECT_EQ(mensajes.texts().value(1), QStringLiteral("Error iniciando Equipo"));
-}
-#endif
 
 TEST_F(Comandos, AyudaYEscCierra)
 {

@@ -525,7 +525,6 @@ TEST_F(Datos, AyudaYCerrar)
     EXPECT_EQ(ayuda.calls()[3].what, QStringLiteral("queEsEsto"));
 }
 
-#ifdef HV_LECTORES_TELVIA20
 
 QList<rtusim::RtuRecord> RegistrosDePrueba(int cantidad)
 {
@@ -686,6 +685,5 @@ TEST_F(Datos, MientrasLeeNoSeCierraNiSeEmpiezaOtraLectura)
     EXPECT_EQ(lista()->topLevelItemCount(), 20);
 }
 
-#endif
 
 } // namespace

@@ -99,9 +99,6 @@ TEST_F(LecturaFlash, LaCajaSoloAdmiteCifras)
 
 TEST_F(LecturaFlash, DatosActualesMuestraLaCuenta)
 {
-#ifndef HV_LECTORES_TELVIA20
-    GTEST_SKIP() << "la biblioteca aún no ofrece RegistrosEnMem";
-#endif
     QList<rtusim::RtuRecord> registros;
     for (int i = 0; i < 125; ++i)
         registros.append(rtusim::RtuRecord{});
