@@ -44,6 +44,8 @@ public:
     {
         return oComunicador().LeerVersionFirmware(id);
     }
+    bool ResetHv7203(int16_t id) override { return oComunicador().ResetHv7203(id); }
+    double RegistrosEnMem(int16_t id) override { return oComunicador().RegistrosEnMem(id); }
 
     bool ComunicarsePorTe(const QString& NTel, const QString& CAT) override
     {

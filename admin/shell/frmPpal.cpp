@@ -38,25 +38,23 @@ namespace {
 
 struct Entrada {
     const char* texto; // "-" for a separator
-    bool habilitada;   // its window is part of the program
 };
 
-// The "Acciones" menu, element by element. The editors and views of the blocks come with
-// their windows: until then their entries are there and disabled.
+// The "Acciones" menu, element by element.
 const Entrada kAcciones[] = {
-    {"&Configuración General", false},
-    {"Configuración &Entradas", false},
-    {"Configuración &Salidas Digitales", false},
-    {"Configuración Salidas 4-20 &mA", false},
-    {"&Leer Configuracion", true},
-    {"-", false},
-    {"Forzar Sali&das", false},
-    {"Alar&mas", false},
-    {"-", false},
-    {"&Datos", false},
-    {"-", false},
-    {"Co&ntraseña", true},
-    {"P&uerto", true},
+    {"&Configuración General"},
+    {"Configuración &Entradas"},
+    {"Configuración &Salidas Digitales"},
+    {"Configuración Salidas 4-20 &mA"},
+    {"&Leer Configuracion"},
+    {"-"},
+    {"Forzar Sali&das"},
+    {"Alar&mas"},
+    {"-"},
+    {"&Datos"},
+    {"-"},
+    {"Co&ntraseña"},
+    {"P&uerto"},
 };
 
 // The toolbar: eleven keyed buttons with their tooltips, and five without key (separators);
@@ -140,7 +138,6 @@ void frmPpal::CrearMenus()
         const QString texto = QString::fromUtf8(kAcciones[i].texto);
         QAction* a = accion(mnuAcc, QStringLiteral("mnuAcciones_%1").arg(i), texto);
         if (!a->isSeparator()) {
-            a->setEnabled(kAcciones[i].habilitada);
             a->setIcon(Iconos::Accion(sinAmpersand(texto)));
         }
         connect(a, &QAction::triggered, this, [this, i] { mnuAcciones_Click(i); });
@@ -741,8 +738,29 @@ void frmPpal::mnuAcciones_Click(int Index)
             }
         }
         switch (Index) {
+        case 0:
+            LeerConfiguracionGeneral(true, false, true);
+            break;
+        case 1:
+            LeerConfiguracionEntradasAnalogicas(true, false, true);
+            break;
+        case 2:
+            LeerConfiguracionSalidasDigitales(true, false, true);
+            break;
+        case 3:
+            LeerConfiguracionSalida4a20(true, false, true);
+            break;
         case 4:
             LeerConfiguracion(false, false, true);
+            break;
+        case 6:
+            ForzarEstados();
+            break;
+        case 7:
+            LeerAlarmas();
+            break;
+        case 9:
+            MostrarDatos();
             break;
         case 11:
             CambiarClave();
@@ -799,10 +817,6 @@ void frmPpal::mnuAccAvanzadas_Click(int Index)
     if (error)
         modRTU::MostrarError(this, modRTU::FormaMensaje::EnLinea, *error);
 }
-
-void frmPpal::MostrarComandos() {}
-
-void frmPpal::MostrarLecturaFlash() {}
 
 void frmPpal::mnuSalir_Click()
 {

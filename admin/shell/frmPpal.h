@@ -60,6 +60,22 @@ public:
                            bool Mostrarform = false);
     void ConfigurarPuerto();
 
+    // The blocks shown in their windows and written back (the editors write the RTU
+    // themselves; a successful write is followed by a fresh read of the block).
+    bool LeerConfiguracionGeneral(bool MostrarConfig = false, bool SoloMostrarLaCFG = false,
+                                  bool Mostrarform = false);
+    bool MostrarConfiguracion(bool SeValido = false, bool SoloMostrarCFG = false);
+    bool LeerConfiguracionEntradasAnalogicas(bool MostrarConfig = false, bool SoloMostrarLaCFG = false,
+                                             bool Mostrarform = false);
+    bool LeerConfiguracionSalidasDigitales(bool MostrarConfig = false, bool SoloMostrarLaCFG = false,
+                                           bool Mostrarform = false);
+    bool LeerConfiguracionSalida4a20(bool MostrarConfig = false, bool SoloMostrarLaCFG = false,
+                                     bool Mostrarform = false);
+    bool LeerAlarmas();
+    bool MostrarAlarmas(bool SeValido = false, bool SoloMostrarCFG = false);
+    bool ForzarEstados();
+    bool MostrarEstados(bool SeValido = false, bool SoloMostrarCFG = false);
+
     // Handlers.
     void mnuAcciones_Click(int Index);
     void mnuAccAvanzadas_Click(int Index);
@@ -88,8 +104,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The advanced functions behind the password gate (their windows come with the
-    // monitoring windows).
+    // The advanced functions behind the password gate: the device commands and the record
+    // search.
     virtual void MostrarComandos();
     virtual void MostrarLecturaFlash();
 
@@ -110,6 +126,10 @@ private:
     void EntrarOcupado();
     void SalirOcupado();
     void CerrarSiPendiente();
+    // The data view, after the record count of the RTU's memory.
+    void MostrarDatos();
+    // The text of the status bar's information panel.
+    void TextoInfo(const QString& texto);
 
     std::vector<QAction*> mnuAcciones;
     QAction* mnuAccAvanzadas[2] = {};

@@ -23,6 +23,8 @@ public:
     QString configuracion = QStringLiteral("9600,n,8,1");
     QString version = QStringLiteral(" 1. 0. 0");
     bool telefonoEnlazado = true;
+    // The answer of the record count.
+    double registros = 0;
     std::map<QString, int> filas{{QStringLiteral("CargarLogAvanzadaSDigitales"), 40},
                                  {QStringLiteral("CargarConfiguracionEAnalogicas"), 4},
                                  {QStringLiteral("CargarConfiguracionSDigitales"), 2}};
@@ -83,6 +85,16 @@ public:
     {
         anotar(QStringLiteral("LeerVersionFirmware(%1)").arg(id), QStringLiteral("LeerVersionFirmware"));
         return version;
+    }
+    bool ResetHv7203(int16_t id) override
+    {
+        anotar(QStringLiteral("ResetHv7203(%1)").arg(id), QStringLiteral("ResetHv7203"));
+        return true;
+    }
+    double RegistrosEnMem(int16_t id) override
+    {
+        anotar(QStringLiteral("RegistrosEnMem(%1)").arg(id), QStringLiteral("RegistrosEnMem"));
+        return registros;
     }
     bool ComunicarsePorTe(const QString& NTel, const QString& CAT) override
     {

@@ -509,26 +509,18 @@ TEST_F(Ppal, FailingPortSequenceIsLoggedAndShowsTheLinkDown)
     EXPECT_TRUE(pulsado("Disconected"));
 }
 
-TEST_F(Ppal, ActionsWhoseWindowsAreMissingAreDisabled)
+TEST_F(Ppal, EveryActionIsEnabledInTheMenuAndTheList)
 {
     Conexion con;
     con.aceptar = false;
     conexion(con);
     frmPpal& w = abrir();
-    for (int i : {0, 1, 2, 3, 6, 7, 9})
-        EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("mnuAcciones_%1").arg(i))->isEnabled()) << i;
-    for (int i : {4, 11, 12})
+    for (int i : {0, 1, 2, 3, 4, 6, 7, 9, 11, 12})
         EXPECT_TRUE(w.findChild<QAction*>(QStringLiteral("mnuAcciones_%1").arg(i))->isEnabled()) << i;
     auto* lista = w.findChild<ListaAcciones*>(QStringLiteral("Lista"));
-    for (int f = 0; f < lista->Cantidad(); ++f) {
-        const int tag = lista->Tag(f);
-        EXPECT_EQ(lista->Habilitado(f), tag == 4 || tag == 11 || tag == 12) << tag;
-        lista->SeleccionarFila(f);
-        if (!lista->Habilitado(f)) {
-            w.Lista_DblClick();
-            EXPECT_EQ(ventanas->shown(), QStringList{"frmPresentacion"});
-        }
-    }
+    ASSERT_EQ(lista->Cantidad(), 10);
+    for (int f = 0; f < lista->Cantidad(); ++f)
+        EXPECT_TRUE(lista->Habilitado(f)) << lista->Tag(f);
 }
 
 // --- Busy window -----------------------------------------------------------------------------
