@@ -28,6 +28,8 @@ public:
     std::map<QString, int> filas{{QStringLiteral("CargarLogAvanzadaSDigitales"), 40},
                                  {QStringLiteral("CargarConfiguracionEAnalogicas"), 4},
                                  {QStringLiteral("CargarConfiguracionSDigitales"), 2}};
+    // Record sets answered by the named reader in place of the generated ones.
+    std::map<QString, RecordsetPtr> tablas;
     // Errors raised by the named call (once per entry, in order).
     std::multimap<QString, RuntimeError> errores;
     // Runs inside every call (by its name), before it answers: where the library would
@@ -140,6 +142,8 @@ private:
     RecordsetPtr leer(const QString& nombre, const QString& args)
     {
         anotar(nombre + args, nombre);
+        if (auto t = tablas.find(nombre); t != tablas.end())
+            return t->second;
         auto it = filas.find(nombre);
         const int n = it == filas.end() ? 1 : it->second;
         if (n < 0)
