@@ -254,17 +254,58 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Mostrar, EmptyCacheReadsTheBlockFirstAndThenUsesTheCache)
 {
     enlace.tablas[QStringLiteral("CargarConfiguracionEAnalogicas")] = entradas();
+    int ocupado = 0;
+    enlace.alLlamar = [&](const QString&) { ocupado += ventana->Ocupado(); };
     int vistas = 0;
     ventanas->then([&](QDialog& d) { vistas += nombresLista(d).size() == 4; });
     ventanas->then([&](QDialog& d) { vistas += nombresLista(d).size() == 4; });
     accion(1);
     EXPECT_EQ(lecturas(), QStringList{"CargarConfiguracionEAnalogicas(7,4)"});
     EXPECT_EQ(enlace.de(QStringLiteral("ConfigurarPort")).size(), 1);
+    EXPECT_EQ(ocupado, 2); // the link set-up and the read
     enlace.llamadas.clear();
     accion(1);
     EXPECT_TRUE(enlace.llamadas.isEmpty());
     EXPECT_EQ(vistas, 2);
 }
+
+// A serial link shown as down: every action but the alarms asks to reconnect first; No runs
+// nothing.
+struct ReconexionCase {
+    const char* nombre;
+    int accion;
+    bool pregunta;
+};
+
+class Reconexion : public Mostrar, public ::testing::WithParamInterface<ReconexionCase> {};
+
+TEST_P(Reconexion, SerialLinkShownDownAsksFirstExceptForTheAlarms)
+{
+    const ReconexionCase& c = GetParam();
+    modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, 2, 1);
+    modRTU::Estado().Ajustes.writeValue(modRTU::kVelocidad, 9600, 9600);
+    llenarCache();
+    ventana->EstadoConeccion(false);
+    enlace.filas[QStringLiteral("CargarAlarmas")] = 0;
+    mensajes->answer(MessageAnswer::No);
+    accion(c.accion);
+    if (c.pregunta) {
+        EXPECT_EQ(mensajes->texts(),
+                  QStringList{"El puerto COM se ha desconectado.\n¿Desea reconectar el mismo?"});
+        EXPECT_TRUE(enlace.llamadas.isEmpty());
+        EXPECT_TRUE(ventanas->shown().isEmpty());
+    } else {
+        EXPECT_TRUE(mensajes->shown().empty());
+        EXPECT_EQ(lecturas(), QStringList{"CargarAlarmas(7)"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Acciones, Reconexion,
+                         ::testing::Values(ReconexionCase{"General", 0, true}, ReconexionCase{"Entradas", 1, true},
+                                           ReconexionCase{"Salidas", 2, true}, ReconexionCase{"Salida420", 3, true},
+                                           ReconexionCase{"Forzar", 6, true}, ReconexionCase{"Alarmas", 7, false},
+                                           ReconexionCase{"Datos", 9, true}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 // --- Rows left out, device numbers, advanced logic ------------------------------------------
 
