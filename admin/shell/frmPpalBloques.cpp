@@ -2,6 +2,9 @@
 // it yet, copied into the collection of its editor or handed to its view, and the window
 // is shown modally; after a write that the RTU accepted the block is read again. The
 // general configuration restarts the RTU after its write and sets the link up again.
+//
+// A written block leaves the cache before it is read again: when that read fails, the next
+// use reads the block afresh rather than showing the values the RTU no longer holds.
 #include "frmPpal.h"
 
 #include "AlarmasColl.h"
@@ -148,6 +151,7 @@ bool frmPpal::MostrarConfiguracion(bool SeValido, bool SoloMostrarCFG)
                         ConfigurarEnlace();
                     if (!telefono) {
                         TextoInfo(QStringLiteral("Leyendo configuración general..."));
+                        RecordGeneral.reset();
                         RecordGeneral = EnlaceUtr::actual().CargarConfiguracionGeneral(id);
                     }
                     TextoInfo(QString());
@@ -220,6 +224,7 @@ bool frmPpal::LeerConfiguracionEntradasAnalogicas(bool, bool, bool Mostrarform)
                     mensajeExito(this);
                     Ocupacion ocupado(*this);
                     TextoInfo(QStringLiteral("Leyendo configuración entradas ..."));
+                    RecordEAs.reset();
                     RecordEAs = EnlaceUtr::actual().CargarConfiguracionEAnalogicas(modRTU::Estado().ComIdent, 4);
                     TextoInfo(QString());
                 }
@@ -280,6 +285,9 @@ bool frmPpal::LeerConfiguracionSalidasDigitales(bool, bool, bool Mostrarform)
                     Ocupacion ocupado(*this);
                     TextoInfo(QStringLiteral("Leyendo salidas digitales..."));
                     const int16_t id = modRTU::Estado().ComIdent;
+                    RecordSD.reset();
+                    if (modRTU::Estado().FirmwareMayor >= 2)
+                        RecordLogAvanzada.reset();
                     RecordSD = EnlaceUtr::actual().CargarConfiguracionSDigitales(id, 2);
                     if (modRTU::Estado().FirmwareMayor >= 2)
                         RecordLogAvanzada = EnlaceUtr::actual().CargarLogAvanzadaSDigitales(id, 2);
@@ -331,6 +339,7 @@ bool frmPpal::LeerConfiguracionSalida4a20(bool, bool, bool Mostrarform)
                     mensajeExito(this);
                     Ocupacion ocupado(*this);
                     TextoInfo(QStringLiteral("Leyendo salida analógica..."));
+                    Record420.reset();
                     Record420 = EnlaceUtr::actual().CargarConfiguracion4a20(modRTU::Estado().ComIdent, 1);
                     TextoInfo(QString());
                 }

@@ -706,6 +706,35 @@ TEST_F(Mostrar, FailedRereadAfterAWriteIsReportedAndTheWindowIsReleased)
     EXPECT_EQ(ventana->findChild<frmSalida4a20*>(), nullptr);
     EXPECT_TRUE(panelInfo().isEmpty());
     EXPECT_FALSE(ventana->Ocupado());
+    // The values written are not in the cache: the next use reads the block afresh instead
+    // of showing what the RTU held before the write.
+    EXPECT_EQ(ventana->Record420, nullptr);
+    EXPECT_NE(ventana->RecordEAs, nullptr);
+    enlace.llamadas.clear();
+    enlace.tablas[QStringLiteral("CargarConfiguracion4a20")] = salida420(3);
+    ventanas->then([](QDialog& d) { EXPECT_EQ(textoDe(d, "Entrada"), QStringLiteral("3")); });
+    accion(3);
+    EXPECT_EQ(lecturas(), QStringList{"CargarConfiguracion4a20(7,1)"});
+    EXPECT_EQ(ventanas->shown(), (QStringList{"frmSalida4a20", "frmSalida4a20"}));
+}
+
+TEST_F(Mostrar, FailedGeneralRereadAfterAWriteLeavesNoStaleBlock)
+{
+    llenarCache();
+    enlace.errores.emplace(QStringLiteral("CargarConfiguracionGeneral"),
+                           RuntimeError(1001, QStringLiteral("Comunicador"), QStringLiteral("Sin datos en el puerto de comunicación")));
+    ventanas->then([](QDialog& d) {
+        auto& e = dynamic_cast<frmCfgGeneral&>(d);
+        e.Acepto = e.Grabar = true;
+        d.hide();
+    });
+    EXPECT_FALSE(ventana->MostrarConfiguracion(true, false));
+    EXPECT_EQ(mensajes->texts().value(1),
+              QStringLiteral("La operación solicitada no puede completarse\n[ Sin datos en el puerto de comunicación ]"));
+    EXPECT_EQ(registrosDeError().value(0).section(QLatin1Char('|'), 0, 1), QStringLiteral("frmPpal|MostrarConfiguración"));
+    EXPECT_EQ(ventana->RecordGeneral, nullptr);
+    EXPECT_TRUE(panelInfo().isEmpty());
+    EXPECT_FALSE(ventana->Ocupado());
 }
 
 // --- Advanced functions ------------------------------------------------------------------------
