@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -778,6 +779,71 @@ INSTANTIATE_TEST_SUITE_P(
                       AvanzadaCase{"RecuperarDatos", 1, true, {"frmLogin", "frmLecturaFlash"}},
                       AvanzadaCase{"ComandosSinClave", 0, false, {"frmLogin"}},
                       AvanzadaCase{"RecuperarDatosSinClave", 1, false, {"frmLogin"}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// --- The program's own modal loop ---------------------------------------------------------------
+
+struct ModalCase {
+    const char* nombre;
+    std::function<void(frmPpal&)> abrir;
+    const char* ventana;
+    const char* cerrar;
+};
+
+class Modal : public Mostrar, public ::testing::WithParamInterface<ModalCase> {};
+
+TEST_P(Modal, WindowRunsModallyOverTheMainWindowAndIsReleasedWhenItHides)
+{
+    const ModalCase& c = GetParam();
+    DialogRunner::install(nullptr);
+    llenarCache();
+    ventana->RecordAlarmas = alarmas();
+    enlace.tablas[QStringLiteral("CargarAlarmas")] = alarmas();
+    enlace.registros = 3;
+    ventana->show();
+    bool visto = false;
+    // The routines let pending events run before they open their window: wait for it.
+    QTimer vigia;
+    vigia.setInterval(5);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d)
+            return;
+        vigia.stop();
+        EXPECT_EQ(d->objectName(), QString::fromLatin1(c.ventana));
+        EXPECT_EQ(d->parentWidget(), ventana.get());
+        EXPECT_TRUE(d->isVisible());
+        visto = true;
+        if (auto* boton = d->findChild<QPushButton*>(QString::fromLatin1(c.cerrar)))
+            boton->click();
+        else
+            ADD_FAILURE() << c.cerrar;
+        if (d->isVisible()) // never leave the loop hanging
+            d->hide();
+    });
+    vigia.start();
+    c.abrir(*ventana);
+    vigia.stop();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(ventana->findChild<QDialog*>(QString::fromLatin1(c.ventana)), nullptr);
+    EXPECT_TRUE(mensajes->shown().empty()) << qPrintable(mensajes->texts().join('|'));
+}
+
+void porMenu(frmPpal& w, int indice)
+{
+    w.findChild<QAction*>(QStringLiteral("mnuAcciones_%1").arg(indice))->trigger();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ventanas, Modal,
+    ::testing::Values(ModalCase{"General", [](frmPpal& w) { porMenu(w, 0); }, "frmCfgGeneral", "cmdCancel"},
+                      ModalCase{"Entradas", [](frmPpal& w) { porMenu(w, 1); }, "frmParametrizacion", "cmd_1"},
+                      ModalCase{"Salidas", [](frmPpal& w) { porMenu(w, 2); }, "frmParamSDigitales", "cmd_1"},
+                      ModalCase{"Salida420", [](frmPpal& w) { porMenu(w, 3); }, "frmSalida4a20", "cmd_1"},
+                      ModalCase{"Forzar", [](frmPpal& w) { porMenu(w, 6); }, "frmEstados", "cmdOK"},
+                      ModalCase{"Alarmas", [](frmPpal& w) { porMenu(w, 7); }, "frmAlarmas", "cmdOK"},
+                      ModalCase{"Datos", [](frmPpal& w) { porMenu(w, 9); }, "frmDatos", "cmd_1"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
