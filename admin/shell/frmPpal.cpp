@@ -2,6 +2,7 @@
 
 #include "Clave.h"
 #include "Conversions.h"
+#include "Dates.h"
 #include "DialogRunner.h"
 #include "EnlaceUtr.h"
 #include "HelpService.h"
@@ -258,7 +259,7 @@ void frmPpal::CrearBarraEstado()
     paneles_[5]->setText(QStringLiteral("INS"));
     for (int i = 3; i <= 5; ++i)
         paneles_[i]->setEnabled(false);
-    paneles_[6]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    paneles_[6]->setText(rt::formatDate(rt::now().date()));
 }
 
 QAction* frmPpal::Boton(const QString& Key) const
@@ -434,7 +435,7 @@ void frmPpal::InfoPanel()
     Boton(QStringLiteral("Conected"))->setVisible(!tcp);
     Boton(QStringLiteral("Disconected"))->setVisible(!tcp);
     boton16_->setVisible(!tcp);
-    paneles_[6]->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    paneles_[6]->setText(rt::formatDate(rt::now().date()));
 }
 
 void frmPpal::EstadoConeccion(bool Conected)

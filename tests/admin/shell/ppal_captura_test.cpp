@@ -10,6 +10,7 @@
 #include "frmPpal.h"
 #include "frmPresentacion.h"
 
+#include <QDate>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -114,6 +115,9 @@ TEST_F(Captura, MainWindowAfterAReadOverTcp)
     revisarControles(w, paneles);
     EXPECT_EQ(static_cast<QLabel*>(paneles[0])->text(), QStringLiteral("Puerto: 1000 "));
     EXPECT_EQ(static_cast<QLabel*>(paneles[1])->text(), QStringLiteral(" IP: 127.0.0.1 "));
+    // The date panel shows the day as dd/mm/yyyy, whatever the process locale.
+    EXPECT_EQ(static_cast<QLabel*>(paneles[5])->text().trimmed(),
+              QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     // The ten actions in the report view, with the "Acciones" column.
     EXPECT_EQ(lista->Cantidad(), 10);
     EXPECT_EQ(lista->Encabezado(), QStringLiteral("Acciones"));
