@@ -126,10 +126,11 @@ frmPpal::~frmPpal()
 void frmPpal::CrearMenus()
 {
     auto accion = [this](QMenu* menu, const QString& nombre, const QString& texto) {
-        QAction* a = menu->addAction(texto);
+        // A "-" entry is a separator line; it keeps no caption, since the menu style would
+        // draw a separator's caption as a stray "-" beside the line.
+        const bool separador = texto == QStringLiteral("-");
+        QAction* a = separador ? menu->addSeparator() : menu->addAction(texto);
         a->setObjectName(nombre);
-        if (texto == QStringLiteral("-"))
-            a->setSeparator(true);
         return a;
     };
 

@@ -149,6 +149,20 @@ TEST_F(Principal, MenusCarryTheirCaptions)
     EXPECT_EQ(w.findChild<QAction*>("mnuHelpContents")->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
+// The menu style draws a separator's caption beside its line: a separator that kept the
+// caption "-" showed a stray "-" under every line of the menus.
+TEST_F(Principal, MenuSeparatorsShowNoCaption)
+{
+    frmPpal w;
+    for (const char* sep : {"mnuAcciones_5", "mnuAcciones_8", "mnuAcciones_10", "mnuAccSep",
+                            "mnuSep2", "mnuViewSep", "mnuViewSep2", "mnuHelpSep"}) {
+        auto* a = w.findChild<QAction*>(QString::fromLatin1(sep));
+        ASSERT_NE(a, nullptr) << sep;
+        EXPECT_TRUE(a->isSeparator()) << sep;
+        EXPECT_EQ(a->text(), QString()) << sep;
+    }
+}
+
 TEST_F(Principal, ActionListHoldsTheTenActionsSorted)
 {
     frmPpal w;
