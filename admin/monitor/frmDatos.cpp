@@ -74,6 +74,29 @@ QWidget* Aviso(QWidget* padre, const char* nombre, QStyle::StandardPixmap icono,
     return w;
 }
 
+// Where a line of the list keeps the moment of its value (date and time).
+constexpr int kMomento = Qt::UserRole + 1;
+
+// A line of the data list. Sorted on the date or time column it goes by the moment of its
+// value, then by channel: the date text "dd/mm/yyyy" does not sort in time order across
+// months and years, and the records of one day differ only in their time.
+class LineaDatos : public QTreeWidgetItem {
+public:
+    LineaDatos(QTreeWidget* lista, const QStringList& textos) : QTreeWidgetItem(lista, textos) {}
+    bool operator<(const QTreeWidgetItem& otra) const override
+    {
+        const int columna = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QDateTime a = data(0, kMomento).toDateTime();
+        const QDateTime b = otra.data(0, kMomento).toDateTime();
+        if ((columna == 0 || columna == 1) && a.isValid() && b.isValid()) {
+            if (a != b)
+                return a < b;
+            return text(2) < otra.text(2);
+        }
+        return QTreeWidgetItem::operator<(otra);
+    }
+};
+
 // The number of a text box: the number at the start of its text, rounded half to even.
 double NumeroCaja(const QLineEdit* caja)
 {
@@ -540,8 +563,12 @@ void frmDatos::AgregarLinea(const QString& fecha, const QString& hora, const Rec
                                 rt::toText(oRec->value(QStringLiteral("Valor"))),
                                 rt::toText(oRec->value(QStringLiteral("Unidad"))),
                                 rt::toText(oRec->value(QStringLiteral("TipoDato")))};
-    auto* linea = new QTreeWidgetItem(Lista, textos);
+    auto* linea = new LineaDatos(Lista, textos);
     linea->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
+    const QDateTime momento(QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy")),
+                            QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm")));
+    if (momento.isValid())
+        linea->setData(0, kMomento, momento);
 }
 
 void frmDatos::CargarListaInstantaneos(RecordsetPtr oRec)

@@ -12,6 +12,7 @@
 #include "UiUtil.h"
 #include "frmDatos.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,6 +194,30 @@ TEST_F(Datos, OrdenAscendenteYDescendente)
     EXPECT_EQ(primeras(), QStringList({"07/03/2026", "06/03/2026", "05/03/2026"}));
     accion("Sort Ascending")->trigger();
     EXPECT_EQ(primeras(), QStringList({"05/03/2026", "06/03/2026", "07/03/2026"}));
+}
+
+// The sort buttons order the lines by date and time: records of one day differ only in
+// their time, and a date shown as dd/mm/yyyy does not sort as text across a month or year.
+TEST_F(Datos, OrdenPorFechaYHora)
+{
+    listaHistorica({{0, 4, {1, 0, 0, 0}, 25, 12, 31, 23, 45},
+                    {1, 4, {2, 0, 0, 0}, 26, 1, 1, 0, 0},
+                    {2, 4, {3, 0, 0, 0}, 26, 1, 1, 0, 15},
+                    {3, 4, {4, 0, 0, 0}, 26, 2, 1, 9, 30}});
+    auto momentos = [&] {
+        QStringList f;
+        for (int i = 0; i < lista()->topLevelItemCount(); ++i)
+            f << lista()->topLevelItem(i)->text(0) + QLatin1Char(' ') + lista()->topLevelItem(i)->text(1);
+        return f;
+    };
+    const QStringList cronologico = {"31/12/2025 23:45", "01/01/2026 00:00", "01/01/2026 00:15",
+                                     "01/02/2026 09:30"};
+    accion("Sort Descending")->trigger();
+    QStringList inverso = cronologico;
+    std::reverse(inverso.begin(), inverso.end());
+    EXPECT_EQ(momentos(), inverso);
+    accion("Sort Ascending")->trigger();
+    EXPECT_EQ(momentos(), cronologico);
 }
 
 TEST_F(Datos, TodosLosCanalesDeshabilitaLaListaDeCanales)
