@@ -26,7 +26,10 @@ void rango(QStringList& m, const QString& prefijo, const QString& campo, int64_t
                  .arg(valor);
 }
 
-// A text must fit its width and be made of characters of the device's code page.
+// A text must fit its width and be made of characters of the device's code page that the
+// program reads back as written: the reading of a device text turns every code up to 0x21
+// into a blank, so a control character or a "!" would come back as a blank and would then
+// replace the character in the RTU at the next write.
 void texto(QStringList& m, const QString& prefijo, const QString& campo, const QString& t,
            int ancho)
 {
@@ -34,8 +37,10 @@ void texto(QStringList& m, const QString& prefijo, const QString& campo, const Q
         m << QStringLiteral("%1El texto de %2 no puede tener más de %3 caracteres")
                  .arg(prefijo, campo)
                  .arg(ancho);
+    if (t.contains(u'!'))
+        m << QStringLiteral("%1El texto de %2 no puede llevar el carácter \"!\"").arg(prefijo, campo);
     for (QChar c : t) {
-        if (!cp1252::canEncode(c)) {
+        if (!cp1252::canEncode(c) || c.unicode() < 0x20) {
             m << QStringLiteral("%1El texto de %2 tiene caracteres que la UTR no admite")
                      .arg(prefijo, campo);
             break;

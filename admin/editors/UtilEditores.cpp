@@ -88,6 +88,14 @@ bool DecimalEsPunto()
     return QLocale().toString(0.5).contains(u'.');
 }
 
+QString SinBlancosFinales(const QString& texto)
+{
+    qsizetype fin = texto.size();
+    while (fin > 0 && texto.at(fin - 1) == u' ')
+        --fin;
+    return texto.left(fin);
+}
+
 QString TextoRegional(double valor)
 {
     QLocale local;

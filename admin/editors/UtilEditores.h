@@ -28,6 +28,12 @@ QString TextoRegional(double valor);
 // begin with a number.
 double NumeroRegional(const QString& texto);
 
+// A name or unit text as a text box shows it: the RTU pads its texts with blanks up to the
+// width of their field, and those blanks would fill the box up to its length limit, so
+// that nothing could be typed at the end of the name. The record pads the text again when
+// it is written, so the bytes sent stay the same. Leading blanks are kept.
+QString SinBlancosFinales(const QString& texto);
+
 // Key filters of the text boxes.
 enum class Teclas {
     Digitos,   // control keys and digits; anything else beeps and is dropped

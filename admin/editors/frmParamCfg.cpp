@@ -192,8 +192,8 @@ void frmParamCfg::MostrarConfiguracion()
     const CFGEAnalogicas& c = *Configuracion_;
     Canal->setText(CanalM);
     Habilitado->setChecked(c.hab == 1);
-    Identificacion->setText(c.ident);
-    Unidades->setText(c.units);
+    Identificacion->setText(editores::SinBlancosFinales(c.ident));
+    Unidades->setText(editores::SinBlancosFinales(c.units));
     // The caption follows the name even when the text did not change.
     setWindowTitle(Identificacion->text());
     for (QLabel* l : lblUnidad)

@@ -181,9 +181,9 @@ void frmSDigitales::setConfiguracion(std::shared_ptr<CFGSalidasDig> salida)
     if (!Configuracion_)
         raiseError(ErrorNumber::ObjectVariableNotSet, QStringLiteral("frmSDigitales"));
     CFGSalidasDig& s = *Configuracion_;
-    Salida->setText(s.ident);
-    TextON->setText(s.TextON);
-    TextOFF->setText(s.TextOFF);
+    Salida->setText(editores::SinBlancosFinales(s.ident));
+    TextON->setText(editores::SinBlancosFinales(s.TextON));
+    TextOFF->setText(editores::SinBlancosFinales(s.TextOFF));
     const bool avanzadaPosible = modRTU::Estado().FirmwareMayor >= 2;
     if (s.logInt != 0) {
         LogicaInterna->setChecked(true);

@@ -164,6 +164,11 @@ TEST(RegistroCFGEAnalogicas, ValuesThatDoNotFitAreRefusedWithChannelAndField)
          "Canal 3: El texto de Unidades no puede tener más de 8 caracteres"},
         {"unit outside the code page", [](auto& v) { v.units = QStringLiteral("m\u00B3\u2082"); },
          "Canal 3: El texto de Unidades tiene caracteres que la UTR no admite"},
+        // Codes up to 0x21 read back as blanks: they are refused, the blank itself is not.
+        {"control character in the name", [](auto& v) { v.ident = QStringLiteral("Pozo\t1"); },
+         "Canal 3: El texto de Identificación tiene caracteres que la UTR no admite"},
+        {"exclamation mark in the unit", [](auto& v) { v.units = QStringLiteral("m!"); },
+         "Canal 3: El texto de Unidades no puede llevar el carácter \"!\""},
         {"hysteresis 300", [](auto& v) { v.histHigh = 300; },
          "Canal 3: El valor de la histéresis de la alarma máxima (cuentas) debe estar entre 0 y 255 (es 300)"},
         {"negative low", [](auto& v) { v.low = -5; },
@@ -206,10 +211,12 @@ TEST(RegistroCFGSalidasDig, Refusals)
 {
     ValoresCFGSalidasDig v;
     v.textOFF = QStringLiteral("DEMASIADO");
+    v.textON = QStringLiteral("Marcha!");
     v.logInt = 3;
     v.aiSwitchStat = {0, 8, 0, 0};
     EXPECT_EQ(rechazo([&] { return CodificarCFGSalidasDig(v, 2); }),
-              QStringLiteral("Salida 2: El texto de Text OFF no puede tener más de 8 caracteres\r\n"
+              QStringLiteral("Salida 2: El texto de Text ON no puede llevar el carácter \"!\"\r\n"
+                             "Salida 2: El texto de Text OFF no puede tener más de 8 caracteres\r\n"
                              "Salida 2: El valor de la lógica interna debe estar entre 0 y 2 (es 3)\r\n"
                              "Salida 2: El valor de las condiciones de EA2 debe estar entre 0 y 7 (es 8)"));
 }

@@ -55,12 +55,13 @@ TEST_F(ParamCfg, FillingShowsTheChannel)
     auto objeto = Entrada1();
     objeto->AlarmaAlta = 12.5;
     auto f = Abrir(objeto);
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Nivel     "));
+    // The blanks that pad the RTU's texts are not shown.
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Nivel"));
     EXPECT_EQ(f->findChild<QLineEdit*>("Canal")->text(), QStringLiteral(" 1"));
     EXPECT_TRUE(f->findChild<QCheckBox*>("Habilitado")->isChecked());
-    EXPECT_EQ(f->findChild<QLineEdit*>("Unidades")->text(), QStringLiteral("m       "));
+    EXPECT_EQ(f->findChild<QLineEdit*>("Unidades")->text(), QStringLiteral("m"));
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("lblUnidad_%1").arg(i))->text(), QStringLiteral("m       "));
+        EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("lblUnidad_%1").arg(i))->text(), QStringLiteral("m"));
     EXPECT_EQ(f->findChild<QComboBox*>("cboPromedios")->currentText(), "4");
     EXPECT_EQ(f->findChild<QComboBox*>("cboTemporizador")->currentText(), "3");
     EXPECT_EQ(f->findChild<QComboBox*>("cboDecimales")->currentText(), "1");
@@ -124,6 +125,23 @@ TEST_F(ParamCfg, RegionalDecimalCommaRoundTrips)
     f->Alarmas[2]->clear();
     Teclear(f->Alarmas[2], "-1.5");
     EXPECT_EQ(f->Alarmas[2]->text(), "-1,5");
+}
+
+TEST_F(ParamCfg, APaddedNameAndUnitCanBeExtendedAtTheirEnd)
+{
+    // As read from the RTU: the name and the unit are padded with blanks to 10 and 8.
+    auto objeto = Entrada1();
+    ASSERT_EQ(objeto->ident, QStringLiteral("Nivel     "));
+    auto f = Abrir(objeto);
+    f->Identificacion->end(false);
+    Teclear(f->Identificacion, "Pozo");
+    f->Unidades->end(false);
+    Teclear(f->Unidades, "3/h");
+    EXPECT_EQ(f->Identificacion->text(), QStringLiteral("NivelPozo"));
+    EXPECT_EQ(f->Unidades->text(), QStringLiteral("m3/h"));
+    f->cmd[0]->click();
+    EXPECT_EQ(objeto->ident, QStringLiteral("NivelPozo"));
+    EXPECT_EQ(objeto->units, QStringLiteral("m3/h"));
 }
 
 TEST_F(ParamCfg, KeyFiltersOfTheBoxes)

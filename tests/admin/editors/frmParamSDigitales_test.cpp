@@ -100,7 +100,7 @@ TEST_F(ParamSDigitales, EditingAnOutputOpensItsEditor)
     dialogos.then([](QDialog& d) {
         auto& editor = static_cast<frmSDigitales&>(d);
         EXPECT_EQ(editor.windowTitle(), QStringLiteral("Salida Digital 2"));
-        EXPECT_EQ(editor.Salida->text(), QStringLiteral("Sirena    "));
+        EXPECT_EQ(editor.Salida->text(), QStringLiteral("Sirena"));
         EXPECT_EQ(editor.LblEA[1]->text(), QStringLiteral("Caudal"));
         editor.Salida->setText("Alarma");
         editor.cmd[0]->click();

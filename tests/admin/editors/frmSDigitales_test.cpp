@@ -133,7 +133,7 @@ TEST_F(SDigitales, TextsAndGridAreCopiedBackOnAccept)
 {
     auto salida = Salida1(Salida{}, {0});
     auto f = Abrir(salida);
-    EXPECT_EQ(f->Salida->text(), QStringLiteral("Bomba 1   "));
+    EXPECT_EQ(f->Salida->text(), QStringLiteral("Bomba 1"));
     f->Salida->setText("Válvula");
     f->TextON->setText("ABIERTA");
     f->TextOFF->setText("CERRADA");
@@ -148,6 +148,31 @@ TEST_F(SDigitales, TextsAndGridAreCopiedBackOnAccept)
     EXPECT_EQ(salida->ret, 1);
     EXPECT_EQ(salida->aiSwitchStat3, 4);
     EXPECT_EQ(salida->aiSwitchStat1, 2);
+}
+
+TEST_F(SDigitales, PaddedTextsCanBeExtendedAtTheirEnd)
+{
+    // As read from the RTU: the name is padded to 10 and the state texts to 8.
+    auto salida = Salida1(Salida{}, {0});
+    auto f = Abrir(salida);
+    const struct {
+        QLineEdit* caja;
+        const char* tecleado;
+        QString esperado;
+    } casos[] = {
+        {f->Salida, "AB", QStringLiteral("Bomba 1AB")},
+        {f->TextON, "ON", QStringLiteral("MarchaON")},
+        {f->TextOFF, "OF", QStringLiteral("ParadaOF")},
+    };
+    for (const auto& c : casos) {
+        c.caja->end(false);
+        Teclear(c.caja, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(c.caja->text(), c.esperado);
+    }
+    f->cmd[0]->click();
+    EXPECT_EQ(salida->ident, QStringLiteral("Bomba 1AB"));
+    EXPECT_EQ(salida->TextON, QStringLiteral("MarchaON"));
+    EXPECT_EQ(salida->TextOFF, QStringLiteral("ParadaOF"));
 }
 
 TEST_F(SDigitales, TermListShowsTheInputNames)
