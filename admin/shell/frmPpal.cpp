@@ -261,6 +261,13 @@ void frmPpal::CrearBarraEstado()
     for (int i = 3; i <= 5; ++i)
         paneles_[i]->setEnabled(false);
     paneles_[6]->setText(rt::formatDate(rt::now().date()));
+    // The date panel follows the clock, also when the program stays open past midnight.
+    auto* reloj = new QTimer(this);
+    reloj->setObjectName(QStringLiteral("tmrFecha"));
+    reloj->setInterval(30000);
+    connect(reloj, &QTimer::timeout, this,
+            [this] { paneles_[6]->setText(rt::formatDate(rt::now().date())); });
+    reloj->start();
 }
 
 QAction* frmPpal::Boton(const QString& Key) const

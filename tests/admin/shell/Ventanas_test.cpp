@@ -1,4 +1,5 @@
 // The about box, the main window's menus and the shipped help file.
+#include "Dates.h"
 #include "HelpService.h"
 #include "ListaAcciones.h"
 #include "Porcentaje.h"
@@ -18,7 +19,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <set>
 #include <sys/stat.h>
@@ -161,6 +164,27 @@ TEST_F(Principal, MenuSeparatorsShowNoCaption)
         EXPECT_TRUE(a->isSeparator()) << sep;
         EXPECT_EQ(a->text(), QString()) << sep;
     }
+}
+
+// The date panel follows the computer's clock: a program left open over midnight shows the
+// new day, not the day it was started.
+TEST_F(Principal, DatePanelFollowsTheClockPastMidnight)
+{
+    rt::setNowOverride(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 50)));
+    frmPpal w;
+    auto* fecha = w.findChild<QLabel*>("BarraEstado_Fecha");
+    ASSERT_NE(fecha, nullptr);
+    EXPECT_EQ(fecha->text(), QStringLiteral("14/12/2026"));
+    rt::setNowOverride(QDateTime(QDate(2026, 12, 15), QTime(0, 0, 5)));
+    auto* reloj = w.findChild<QTimer*>("tmrFecha");
+    ASSERT_NE(reloj, nullptr);
+    reloj->setInterval(1);
+    QElapsedTimer espera;
+    espera.start();
+    while (fecha->text() != QStringLiteral("15/12/2026") && espera.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(fecha->text(), QStringLiteral("15/12/2026"));
+    rt::setNowOverride(QDateTime());
 }
 
 TEST_F(Principal, ActionListHoldsTheTenActionsSorted)
