@@ -23,6 +23,22 @@ QtSerialControl::QtSerialControl(QObject* parent) : SerialControl(parent)
         if (port_.bytesToWrite() == 0)
             emit commEvent(EvSend);
     });
+    // A device that went away (an adapter pulled out, the far end of a pseudo-terminal
+    // closed) fails every write: the unsent bytes would be retried for ever and the event
+    // loop would spin. The port is closed instead; the next request opens it again or reports
+    // that it cannot.
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        if (e != QSerialPort::ResourceError && e != QSerialPort::WriteError)
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (!port_.isOpen())
+                return;
+            lineTimer_.stop();
+            port_.clear(QSerialPort::AllDirections);
+            port_.close();
+            port_.clearError();
+        }, Qt::QueuedConnection);
+    });
 }
 
 QtSerialControl::~QtSerialControl()

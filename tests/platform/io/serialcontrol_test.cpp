@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -194,6 +195,26 @@ TEST_F(MapaDePuertos, OpenErrors)
     QtSerialControl despues;
     despues.setCommPort(1);
     EXPECT_NO_THROW(despues.setPortOpen(true));
+}
+
+TEST_F(MapaDePuertos, ADeviceThatWentAwayClosesThePortInsteadOfSpinning)
+{
+    QtSerialControl serie;
+    serie.setCommPort(1);
+    serie.setSettings(QStringLiteral("9600,n,8,1"));
+    serie.setPortOpen(true);
+    ASSERT_TRUE(serie.portOpen());
+    // The far end goes away; every write to the device now fails.
+    ::close(pty.master);
+    pty.master = -1;
+    serie.output(QStringLiteral(":0103000003E8000808\r\n"));
+    EventPump::system().waitFor(3000, [&] { return !serie.portOpen(); });
+    EXPECT_FALSE(serie.portOpen());
+    // Once closed, waiting costs nothing: the failed bytes are not retried.
+    const std::clock_t cpu1 = std::clock();
+    EventPump::system().waitFor(500);
+    const double cpuMs = double(std::clock() - cpu1) * 1000.0 / CLOCKS_PER_SEC;
+    EXPECT_LT(cpuMs, 150.0);
 }
 
 } // namespace
