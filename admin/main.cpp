@@ -9,7 +9,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(frmAbout::Titulo());
-    QApplication::setApplicationDisplayName(frmAbout::Titulo());
+    // No display name of its own: the desktop would append it to every window's title. Message
+    // titles fall back to the application name, which is the same text.
     QApplication::setApplicationVersion(frmAbout::Version());
     ui::installSpanishTranslations(app);
 
