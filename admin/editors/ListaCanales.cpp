@@ -265,3 +265,23 @@ void ListaCanales::cmdAyuda_Click()
 {
     modRTU::MostrarAyuda(this, contexto_);
 }
+
+bool ListaCanales::EscribirLista(const QString& pregunta, const QString& fallo,
+                                 const std::function<bool()>& grabar)
+{
+    if (MessageService::current().show(this, pregunta, MessageButtons::YesNo,
+                                       MessageIcon::Question, windowTitle())
+        != MessageAnswer::Yes)
+        return false;
+    bool escrito = false;
+    {
+        editores::EsperaEscritura escritura(*this);
+        escrito = grabar();
+        if (escrito)
+            escritura.dejarDeshabilitada();
+    }
+    if (!escrito)
+        MessageService::current().show(this, fallo, MessageButtons::Ok, MessageIcon::None,
+                                       windowTitle());
+    return escrito;
+}

@@ -6,6 +6,7 @@
 #include "VentanaEditor.h"
 
 #include <QIcon>
+#include <functional>
 #include <QStringList>
 #include <array>
 #include <vector>
@@ -60,6 +61,11 @@ protected:
     virtual void cmd_Click(int Index) = 0;
     // The toolbar's "Help" key.
     virtual void AyudaContenido();
+    // The write of the whole list: asks `pregunta` (Yes/No), runs `grabar` with the window
+    // disabled while it waits, and tells the user `fallo` when it did not write. True only when
+    // the list was written; the window then stays disabled for its caller to hide it.
+    bool EscribirLista(const QString& pregunta, const QString& fallo,
+                       const std::function<bool()>& grabar);
     // Adds a row: its text, its subitems and its tag.
     void AgregarFila(const QString& texto, const QStringList& subitems, const QString& tag);
     QMenuBar* menu_;

@@ -194,27 +194,13 @@ void frmParamSDigitales::cmd_Click(int Index)
     editores::ProcesarEventos();
     try {
         if (Index == 0) {
-            if (MessageService::current().show(
-                    this,
+            if (EscribirLista(
                     QStringLiteral("En esta acción se va a escribir la configuración de las salidas "
                                    "digitales\r\n¿Desea continuar?"),
-                    MessageButtons::YesNo, MessageIcon::Question, windowTitle())
-                != MessageAnswer::Yes)
-                return;
-            bool escrito = false;
-            {
-                editores::EsperaEscritura escritura(*this);
-                escrito = GrabarSalidasDigitales();
-                if (escrito)
-                    escritura.dejarDeshabilitada();
-            }
-            if (escrito) {
+                    QStringLiteral("Error grabando la configuración de salidas digitales"),
+                    [this] { return GrabarSalidasDigitales(); })) {
                 Grabar = true;
                 hide();
-            } else {
-                MessageService::current().show(
-                    this, QStringLiteral("Error grabando la configuración de salidas digitales"),
-                    MessageButtons::Ok, MessageIcon::None, windowTitle());
             }
         } else if (Index == 1) {
             Grabar = false;

@@ -177,27 +177,13 @@ void frmParametrizacion::cmd_Click(int Index)
     editores::ProcesarEventos();
     try {
         if (Index == 0) {
-            if (MessageService::current().show(
-                    this,
+            if (EscribirLista(
                     QStringLiteral("En esta acción se va a escribir la configuración de las entradas "
                                    "analógicas\r\n¿Desea continuar?"),
-                    MessageButtons::YesNo, MessageIcon::Question, windowTitle())
-                != MessageAnswer::Yes)
-                return;
-            bool escrito = false;
-            {
-                editores::EsperaEscritura escritura(*this);
-                escrito = GrabarEntradasAnalogicas();
-                if (escrito)
-                    escritura.dejarDeshabilitada();
-            }
-            if (escrito) {
+                    QStringLiteral("Error grabando la configuración de entradas analógicas"),
+                    [this] { return GrabarEntradasAnalogicas(); })) {
                 Grabar = true;
                 hide();
-            } else {
-                MessageService::current().show(
-                    this, QStringLiteral("Error grabando la configuración de entradas analógicas"),
-                    MessageButtons::Ok, MessageIcon::None, windowTitle());
             }
         } else if (Index == 1) {
             Grabar = false;

@@ -2,6 +2,7 @@
 
 #include "RuntimeError.h"
 #include "UiUtil.h"
+#include "modCOM.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -49,6 +50,14 @@ void PuertosPorOmision(QComboBox* combo)
     combo->clear();
     for (int n = 1; n <= 4; ++n)
         combo->addItem(QStringLiteral("COM %1").arg(n), n);
+    combo->setCurrentIndex(-1);
+}
+
+void CargarPuertos(QComboBox* combo)
+{
+    modCOM::CargarPuertosCOM(combo);
+    if (combo->count() == 0)
+        PuertosPorOmision(combo);
     combo->setCurrentIndex(-1);
 }
 

@@ -16,6 +16,9 @@ void SeleccionarItemData(QComboBox* combo, int valor);
 // The fallback list of serial ports ("COM 1" to "COM 4") when the computer lists none.
 void PuertosPorOmision(QComboBox* combo);
 
+// The serial ports the computer has (the fallback list when it has none), nothing selected.
+void CargarPuertos(QComboBox* combo);
+
 // "300" to "19200", each with its rate as item data, nothing selected.
 void CargarVelocidades(QComboBox* combo);
 

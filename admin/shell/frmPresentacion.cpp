@@ -7,7 +7,6 @@
 #include "PuertoTcp.h"
 #include "UiUtil.h"
 #include "UtilControles.h"
-#include "modCOM.h"
 #include "modRTU.h"
 
 #include <QApplication>
@@ -205,10 +204,7 @@ void frmPresentacion::Form_Load()
     } catch (...) {
     }
     try {
-        modCOM::CargarPuertosCOM(cboPuertos);
-        if (cboPuertos->count() == 0)
-            UtilControles::PuertosPorOmision(cboPuertos);
-        cboPuertos->setCurrentIndex(-1);
+        UtilControles::CargarPuertos(cboPuertos);
     } catch (...) {
     }
     try {

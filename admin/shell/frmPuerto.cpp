@@ -5,7 +5,6 @@
 #include "MessageService.h"
 #include "PuertoTcp.h"
 #include "UtilControles.h"
-#include "modCOM.h"
 #include "modRTU.h"
 
 #include <QButtonGroup>
@@ -105,10 +104,7 @@ void frmPuerto::Form_Load()
     } catch (...) {
     }
     try {
-        modCOM::CargarPuertosCOM(CPuerto);
-        if (CPuerto->count() == 0)
-            UtilControles::PuertosPorOmision(CPuerto);
-        CPuerto->setCurrentIndex(-1);
+        UtilControles::CargarPuertos(CPuerto);
     } catch (...) {
     }
     try {
