@@ -587,3 +587,50 @@ TEST_F(TransferTcp, AConnectionThatKeepsClosingCostsNoMoreThanTheAttempt)
     EXPECT_EQ(socket.sent.size(), 4);
     EXPECT_LE(clock.nowMs(), 2 * (1000 + 100));
 }
+
+// The busy flag of the block readers: a flag left set by an earlier exchange does not block
+// the serial medium for ever.
+TEST_F(Transfer, BusyFlagIsClearedByTheSerialPortOperations)
+{
+    const struct {
+        const char* nombre;
+        std::function<void()> operar;
+        bool limpia;
+    } casos[] = {
+        {"switch the port on", [&] { com.PrenderApagarPort(QStringLiteral("Apagado")); }, true},
+        {"switch the port off", [&] { com.PrenderApagarPort(QStringLiteral("Prendido")); }, true},
+        {"RTS that cannot reopen the port",
+         [&] {
+             serie.openError = ErrorNumber::PortInUse;
+             EXPECT_THROW(com.PrenderRTS(true), RuntimeError);
+             serie.openError = 0;
+         },
+         true},
+        {"RTS that works", [&] { com.PrenderRTS(true); }, false},
+        {"choosing the medium", [&] { com.ConfigurarPort(kSett, QStringLiteral("2")); }, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        com.ConfigurarPort(kSett, QStringLiteral("1"));
+        ComunicadorPrueba::ocupado(com) = true;
+        c.operar();
+        EXPECT_EQ(ComunicadorPrueba::ocupado(com), !c.limpia);
+    }
+    ComunicadorPrueba::ocupado(com) = false;
+}
+
+TEST_F(Transfer, ReaderThatFindsThePortClosedClearsALeftOverBusyFlag)
+{
+    const QString respuesta = trama(QStringLiteral("01030400010002"));
+    rtuSerie({respuesta});
+    com.ConfigurarPort(kSett, QStringLiteral("1"));
+    ComunicadorPrueba::ocupado(com) = true;
+    // With the port open the flag stands: nothing is sent.
+    EXPECT_FALSE(com.CargarConfiguracion4a20(1, 1));
+    EXPECT_TRUE(serie.written.isEmpty());
+    // With the port closed it is cleared: the block is read.
+    serie.open = false;
+    EXPECT_TRUE(com.CargarConfiguracion4a20(1, 1));
+    EXPECT_EQ(serie.written.size(), 1);
+    EXPECT_FALSE(ComunicadorPrueba::ocupado(com));
+}
