@@ -109,6 +109,8 @@ void Comunicador::oF_ReceivedString(const QString& stringreceived)
     if (texto.endsWith(QChar(0)))
         texto.chop(1);
     BufferRecepcion = texto;
+    if (alRecibir_)
+        alRecibir_(texto);
 }
 
 void Comunicador::countUp(int32_t& counter)

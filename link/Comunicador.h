@@ -13,9 +13,14 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class frmComm;
+namespace framing {
+class Escucha;
+class Ensamblador;
+} // namespace framing
 class SerialControl;
 class SocketControl;
 class Clock;
@@ -144,7 +149,7 @@ public:
     frmComm* ventana() const { return oF.get(); }
 
 private:
-    friend struct ComunicadorPrueba; // tests reach the counters' limits
+    friend struct ComunicadorPrueba; // tests reach the counters and the busy flag
 
     // Creation and logging (Comunicador.cpp).
     void IniciarComunicador();
@@ -159,8 +164,13 @@ private:
     QString CalcularLRC(const QString& hexText);
 
     // Transfer (Transfer.cpp).
-    bool ConectarTCP(const QString& host, const QString& port, bool conectar);
-    QString leerRespuestaTCP(int16_t Control, double Esperar);
+    // `esperaMaxMs` bounds the wait for the connection (two seconds at most).
+    bool ConectarTCP(const QString& host, const QString& port, bool conectar,
+                     qint64 esperaMaxMs = 2000);
+    // One TCP attempt: sends the request and hears what comes until its answer, the RTU's
+    // refusal, a complete frame of at least `control` characters, or the deadline.
+    void intentoTCP(const QString& salidA, int16_t control, double Esperar,
+                    framing::Escucha& escucha, framing::Ensamblador& ensamblador);
 
     int32_t PaquetesEnviados_ = 0;
     int32_t RespuestasValidas_ = 0;
@@ -183,6 +193,8 @@ private:
 
     // Transfer state (Transfer.cpp).
     bool enviando_ = false;          // a MandarAlCom call is waiting (a nested call is refused)
+    // While a serial attempt waits: hears each text the hidden window delivers.
+    std::function<void(const QString&)> alRecibir_;
 
     // Block-reader state (Readers.cpp).
     // The one reader behind the eight block readers; `lector` numbers its table row.

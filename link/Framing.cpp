@@ -272,6 +272,141 @@ int funcionDeTrama(const QString& frame)
     return leerHex(frame.mid(p + 3, 2), v) ? int(v) : -1;
 }
 
+Respuesta CompararRespuesta(const QString& pedido, const QString& trama)
+{
+    const int n = int(trama.size());
+    // ":" + address + function + LRC + CR LF at the least, upper-case hexadecimal pairs only.
+    if (n < 9 || trama.at(0) != u':' || !trama.endsWith(QLatin1String("\r\n")))
+        return Respuesta::Ajena;
+    const QString cuerpo = trama.mid(1, n - 3);
+    if (cuerpo.size() % 2 != 0)
+        return Respuesta::Ajena;
+    for (QChar c : cuerpo) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')))
+            return Respuesta::Ajena;
+    }
+    if (CalcularLRC(cuerpo.left(cuerpo.size() - 2)) != cuerpo.right(2))
+        return Respuesta::Ajena;
+
+    int64_t direccionPedida = 0;
+    int64_t funcionPedida = 0;
+    if (pedido.size() < 5 || pedido.at(0) != u':' || !leerHex(pedido.mid(1, 2), direccionPedida)
+        || !leerHex(pedido.mid(3, 2), funcionPedida))
+        return Respuesta::Ajena; // a request without address and function: nothing answers it
+    if (hexEn(trama, 2, 2) != direccionPedida)
+        return Respuesta::Ajena; // another device on the same line
+    const int64_t funcion = hexEn(trama, 4, 2);
+    if (funcionPedida < 0x80 && funcion == funcionPedida + 0x80)
+        return n == 11 ? Respuesta::Excepcion : Respuesta::Ajena;
+    if (funcion != funcionPedida)
+        return Respuesta::Ajena;
+
+    int largo = 0;
+    try {
+        largo = DatosARecibir(pedido);
+    } catch (const RuntimeError&) {
+        return Respuesta::Ajena;
+    }
+    if (largo <= 0)
+        largo = LargoRespuesta(trama); // a code without a reply of its own length
+    if (n != largo)
+        return Respuesta::Ajena;
+    switch (funcion) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        // The byte count announces exactly the quantity asked for.
+        return hexEn(trama, 6, 2) == (largo - 11) / 2 ? Respuesta::Responde : Respuesta::Ajena;
+    case 0x85:
+        return hexEn(trama, 6, 2) == (largo - 13) / 2 ? Respuesta::Responde : Respuesta::Ajena;
+    case 5:
+    case 6:
+        // The echo repeats the address and the value.
+        return trama.left(n - 4) == pedido.left(n - 4) ? Respuesta::Responde : Respuesta::Ajena;
+    case 15:
+    case 16:
+        // The echo repeats the address and the quantity.
+        return trama.mid(5, 8) == pedido.mid(5, 8) ? Respuesta::Responde : Respuesta::Ajena;
+    default:
+        return Respuesta::Responde; // the RTU's own codes: their fixed length says it all
+    }
+}
+
+void Ensamblador::agregar(const QByteArray& bytes, QList<QByteArray>& tramas)
+{
+    recibidos_ += bytes.size();
+    for (const char c : bytes) {
+        if (c == ':') {
+            if (enTrama_)
+                ruido_ = true; // the unfinished frame is dropped
+            trama_.clear();
+            trama_.append(c);
+            enTrama_ = true;
+            continue;
+        }
+        if (!enTrama_) {
+            ruido_ = true;
+            continue;
+        }
+        if (trama_.size() >= kLargoMaximo) {
+            // No end marker within the buffer: drop the frame and wait for the next start.
+            trama_.clear();
+            enTrama_ = false;
+            ruido_ = true;
+            continue;
+        }
+        trama_.append(c);
+        if (trama_.size() >= 3 && trama_.endsWith("\r\n")) {
+            tramas.append(trama_);
+            trama_.clear();
+            enTrama_ = false;
+        }
+    }
+}
+
+void Escucha::oir(const QString& texto)
+{
+    oida_ = true;
+    if (!valida_.isEmpty())
+        return; // answered already: what follows changes nothing
+    switch (CompararRespuesta(pedido_, texto)) {
+    case Respuesta::Responde:
+        valida_ = texto;
+        break;
+    case Respuesta::Excepcion:
+        excepcion_ = true;
+        break;
+    case Respuesta::Ajena:
+        ajena_ = texto;
+        break;
+    }
+}
+
+Escucha::Veredicto Escucha::veredicto(const QString& resto, bool ruido, int16_t& control) const
+{
+    if (!valida_.isEmpty()) {
+        control = int16_t(valida_.size());
+        return Veredicto::Valida;
+    }
+    if (excepcion_)
+        return Veredicto::Invalida;
+    const auto medir = [&control](const QString& texto) {
+        const int16_t largo = LargoRespuesta(texto);
+        if (largo > texto.size())
+            return Veredicto::Corta;
+        control = largo;
+        return Veredicto::Invalida;
+    };
+    if (!ajena_.isEmpty())
+        return medir(ajena_);
+    if (!resto.isEmpty())
+        return medir(resto);
+    if (ruido)
+        return medir(QString()); // text without ":" measures 0: a reply that fails its check
+    return Veredicto::SinRespuesta;
+}
+
 } // namespace framing
 
 // --- Comunicador members -------------------------------------------------------------------

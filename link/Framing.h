@@ -6,8 +6,11 @@
 // Everything that reads received text is tolerant: a malformed reply never raises, it only
 // fails the length or LRC check.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 namespace framing {
 
@@ -44,5 +47,78 @@ int16_t DatosARecibir(const QString& request);
 
 // The function code of a frame (two hex digits after the address), -1 when unreadable.
 int funcionDeTrama(const QString& frame);
+
+// How one received frame (":" ... CR LF, nothing before or after) stands to the request it
+// should answer.
+enum class Respuesta {
+    // It answers the request: upper-case hexadecimal with a correct LRC, the request's device
+    // address and function code, exactly the length the request asks for, and the request's
+    // own fields where the reply repeats them (the byte count of a read, the echo of a write).
+    Responde,
+    // The RTU refused the request: its address, the function code + 0x80 (standard codes
+    // below 0x80 only) and an exception code, correct LRC.
+    Excepcion,
+    // Anything else: damaged, another device's, another request's, another length.
+    Ajena,
+};
+Respuesta CompararRespuesta(const QString& pedido, const QString& trama);
+
+// Frame assembly of received bytes, bounded as on the serial port: ":" starts (or restarts)
+// a frame, CR LF ends it, and more than 1001 bytes after ":" without CR LF drop the frame.
+// Bytes outside a frame are not kept; only the fact that some arrived is.
+class Ensamblador {
+public:
+    static constexpr int kLargoMaximo = 1001;
+
+    // Takes received bytes; every frame they complete is appended to `tramas`.
+    void agregar(const QByteArray& bytes, QList<QByteArray>& tramas);
+    // The frame begun and not ended yet (at most kLargoMaximo bytes).
+    const QByteArray& pendiente() const { return trama_; }
+    // Some byte arrived outside any frame (noise, a modem text, a dropped frame).
+    bool huboRuido() const { return ruido_; }
+    // Bytes taken since the start.
+    qint64 recibidos() const { return recibidos_; }
+
+private:
+    QByteArray trama_;
+    bool enTrama_ = false;
+    bool ruido_ = false;
+    qint64 recibidos_ = 0;
+};
+
+// What one attempt heard, frame by frame in the order they came, against its request; and
+// how the attempt counts when it ends.
+class Escucha {
+public:
+    enum class Veredicto {
+        Valida,       // a frame answered the request
+        Invalida,     // an exception reply, or a reply that fails a check
+        Corta,        // a reply shorter than its own header says: counted in nothing
+        SinRespuesta, // nothing arrived
+    };
+
+    explicit Escucha(QString pedido) : pedido_(std::move(pedido)) {}
+
+    // A complete frame, or another text delivered as one (a modem answer).
+    void oir(const QString& texto);
+    // Some text has been heard.
+    bool oyoAlgo() const { return oida_; }
+    // The attempt need not wait any longer: its reply came, or the RTU refused the request.
+    bool concluyente() const { return !valida_.isEmpty() || excepcion_; }
+    // The frame that answered the request (empty when none did).
+    const QString& valida() const { return valida_; }
+
+    // How the attempt counts. `resto` is an unfinished frame left at its end and `ruido`
+    // whether bytes came outside any frame. When the heard reply measures itself (its
+    // header's length is at most its own length), `control` takes that length.
+    Veredicto veredicto(const QString& resto, bool ruido, int16_t& control) const;
+
+private:
+    QString pedido_;
+    QString valida_;
+    QString ajena_;     // the last heard text that does not answer the request
+    bool excepcion_ = false;
+    bool oida_ = false;
+};
 
 } // namespace framing

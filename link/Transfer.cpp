@@ -10,40 +10,21 @@
 #include "SocketControl.h"
 #include "frmComm.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 const QString kObjeto = QStringLiteral("Comunicador");
 const QString kCeros = QString(32, u'0');
 
-// Whether a reply's function code answers a request's: the same code, or its exception
-// form (code + 0x80) for the standard codes below 0x80.
-bool funcionCoincide(int pedida, int recibida)
-{
-    if (pedida < 0)
-        return true; // a request without a readable code is not compared
-    if (recibida == pedida)
-        return true;
-    return pedida < 0x80 && recibida == pedida + 0x80;
-}
-
-// A complete frame (":" ... CR LF) of at least `control` characters has arrived.
-bool tramaCompleta(const QByteArray& recibido, int control)
-{
-    int desde = 0;
-    while (true) {
-        const int dosPuntos = recibido.indexOf(':', desde);
-        if (dosPuntos < 0)
-            return false;
-        const int fin = recibido.indexOf("\r\n", dosPuntos + 1);
-        if (fin < 0)
-            return false;
-        if (fin + 2 - dosPuntos >= control)
-            return true;
-        desde = dosPuntos + 1;
-    }
-}
+// What one attempt takes from the socket at most: far beyond any reply (the longest is 269
+// characters). Past it the rest of a flood stays in the connection, whose buffer is bounded,
+// until it is dropped before the next send.
+constexpr qint64 kLecturaPorIntento = 256 * 1024;
+// Bytes taken from the socket at a time.
+constexpr int kTrozo = 16 * 1024;
 
 // Milliseconds of a wait given in seconds (negative or not-a-number: no wait).
 qint64 aMs(double segundos)
@@ -58,6 +39,17 @@ struct Bandera {
     bool& b;
     explicit Bandera(bool& f) : b(f) { b = true; }
     ~Bandera() { b = false; }
+};
+
+// Empties a hook when the scope ends, however it ends.
+struct Gancho {
+    std::function<void(const QString&)>& g;
+    Gancho(std::function<void(const QString&)>& gancho, std::function<void(const QString&)> f)
+        : g(gancho)
+    {
+        g = std::move(f);
+    }
+    ~Gancho() { g = nullptr; }
 };
 
 } // namespace
@@ -118,7 +110,8 @@ bool Comunicador::ConfigurarPort(const QString& Sett, const QString& Puerto)
     }
 }
 
-bool Comunicador::ConectarTCP(const QString& host, const QString& port, bool conectar)
+bool Comunicador::ConectarTCP(const QString& host, const QString& port, bool conectar,
+                              qint64 esperaMaxMs)
 {
     if (!conectar) {
         WinsockC->close();
@@ -126,10 +119,13 @@ bool Comunicador::ConectarTCP(const QString& host, const QString& port, bool con
     }
     if (WinsockC->state() == SocketControl::Connected)
         return true;
-    const bool estabaCerrado = WinsockC->state() == SocketControl::Closed;
+    const int antes = WinsockC->state();
     WinsockC->close();
-    if (!estabaCerrado)
-        EsperarSeg(1); // let the peer see the old connection go
+    // A connection still being made is given up: let the peer see it go. One that the peer
+    // closed, or that broke, is gone already.
+    if (antes != SocketControl::Closed && antes != SocketControl::Closing
+        && antes != SocketControl::Error)
+        EsperarSeg(1);
     if (WinsockC->state() == SocketControl::Connected)
         return true;
     // TCP ports are whole numbers from 11 to 65535; any other value is never connected to.
@@ -139,7 +135,7 @@ bool Comunicador::ConectarTCP(const QString& host, const QString& port, bool con
         return true;
     WinsockC->connectTo(host.trimmed(), numero);
     // Up to two seconds for the connection; the wait ends as soon as it is up or refused.
-    pump().waitFor(2000, [this] {
+    pump().waitFor(std::clamp<qint64>(esperaMaxMs, 0, 2000), [this] {
         const int s = WinsockC->state();
         return s == SocketControl::Connected || s == SocketControl::Error
                || s == SocketControl::Closed;
@@ -147,22 +143,64 @@ bool Comunicador::ConectarTCP(const QString& host, const QString& port, bool con
     return true;
 }
 
-QString Comunicador::leerRespuestaTCP(int16_t Control, double Esperar)
+void Comunicador::intentoTCP(const QString& salidA, int16_t control, double Esperar,
+                             framing::Escucha& escucha, framing::Ensamblador& ensamblador)
 {
-    QByteArray recibido;
+    // The link, opened again when it is down; a close of the peer that the pending events
+    // bring is seen before the send, and the link is opened once more.
+    for (int vez = 0; vez < 2; ++vez) {
+        ConectarTCP(HostTCP, PuertoTCP, true);
+        if (WinsockC->state() != SocketControl::Connected)
+            return; // nothing is sent in this attempt
+        oF->BytesSock = 0;
+        WinsockC->getData(); // late bytes of an earlier exchange are dropped
+        pump().processPending();
+        if (WinsockC->state() == SocketControl::Connected)
+            break;
+    }
+    if (WinsockC->state() != SocketControl::Connected)
+        return;
+    const QByteArray pedido = cp1252::encode(salidA);
+    WinsockC->sendData(pedido);
     const qint64 limite = pump().clock().nowMs() + aMs(Esperar);
-    pump().waitUntil(limite, [&] {
-        if (WinsockC->bytesReceived() > 0)
-            recibido += WinsockC->getData();
-        return tramaCompleta(recibido, Control);
-    });
-    if (WinsockC->bytesReceived() > 0)
-        recibido += WinsockC->getData();
-    // As on the serial port, characters before the frame's ":" are no part of it.
-    const int dosPuntos = recibido.indexOf(':');
-    if (dosPuntos > 0)
-        recibido.remove(0, dosPuntos);
-    return cp1252::decode(recibido);
+
+    // Takes what has arrived, frame by frame. The wait ends at the request's answer, at the
+    // RTU's refusal, or at any complete frame of at least `control` characters.
+    bool completa = false;
+    const auto leer = [&] {
+        while (ensamblador.recibidos() < kLecturaPorIntento && WinsockC->bytesReceived() > 0) {
+            QList<QByteArray> tramas;
+            ensamblador.agregar(WinsockC->getData(kTrozo), tramas);
+            for (const QByteArray& t : tramas) {
+                escucha.oir(cp1252::decode(t));
+                if (t.size() >= control)
+                    completa = true;
+            }
+        }
+    };
+    bool reenviado = false;
+    while (true) {
+        pump().waitUntil(limite, [&] {
+            leer();
+            return completa || escucha.concluyente()
+                   || WinsockC->state() != SocketControl::Connected;
+        });
+        leer();
+        // The peer closed the connection before anything of the reply came (an RTU or a
+        // gateway that closes after each reply, its close not seen at the send): the link
+        // opens again and the request goes once more, within this attempt's time.
+        const qint64 resta = limite - pump().clock().nowMs();
+        if (WinsockC->state() != SocketControl::Connected && !reenviado && resta > 0
+            && ensamblador.recibidos() == 0 && !escucha.oyoAlgo()) {
+            reenviado = true;
+            ConectarTCP(HostTCP, PuertoTCP, true, resta);
+            if (WinsockC->state() == SocketControl::Connected) {
+                WinsockC->sendData(pedido);
+                continue;
+            }
+        }
+        break;
+    }
 }
 
 QVariant Comunicador::MandarAlCom(const QString& salidA, int16_t Control, double Esperar,
@@ -174,13 +212,14 @@ QVariant Comunicador::MandarAlCom(const QString& salidA, int16_t Control, double
     Bandera enCurso(enviando_);
     QString resultado;
     try {
-        const int funcionPedida = framing::funcionDeTrama(salidA);
         int16_t control = Control;
         int reinicios = 0;
         for (int intento = 0; intento <= Veces; ++intento) {
             countUp(PaquetesEnviados_);
             pump().processPending();
-            QString respuesta;
+            // Every frame that comes is held against the request: only its answer is believed.
+            framing::Escucha escucha(salidA);
+            framing::Ensamblador ensamblador;
             if (!ModoTCP) {
                 if (!Serie->portOpen())
                     Serie->setPortOpen(true);
@@ -188,44 +227,38 @@ QVariant Comunicador::MandarAlCom(const QString& salidA, int16_t Control, double
                 Serie->clearInput(); // what is left of an earlier reply is not this one's
                 pump().processPending();
                 BufferRecepcion = QString();
+                Gancho oido(alRecibir_, [&escucha](const QString& t) { escucha.oir(t); });
                 const qint64 limite = pump().clock().nowMs() + aMs(Esperar);
                 Serie->output(salidA);
                 pump().processPending();
-                pump().waitUntil(limite, [this] { return !BufferRecepcion.toString().isEmpty(); });
-                respuesta = BufferRecepcion.toString();
+                // Every frame of what has come is heard before the wait looks again.
+                pump().waitUntil(limite, [&escucha] { return escucha.oyoAlgo(); });
             } else {
-                ConectarTCP(HostTCP, PuertoTCP, true);
-                if (WinsockC->state() == SocketControl::Connected) {
-                    oF->BytesSock = 0;
-                    WinsockC->getData(); // late bytes of an earlier exchange are dropped
-                    pump().processPending();
-                    WinsockC->sendData(cp1252::encode(salidA));
-                    respuesta = leerRespuestaTCP(control, Esperar);
-                }
+                intentoTCP(salidA, control, Esperar, escucha, ensamblador);
             }
 
-            if (!respuesta.isEmpty()) {
-                const int16_t largo = LargoRespuesta(respuesta);
-                if (largo <= respuesta.size()) {
-                    control = largo;
-                    resultado = VerificarPaqueteModbus(respuesta, largo).toString();
-                    if (!resultado.isEmpty()
-                        && !funcionCoincide(funcionPedida, framing::funcionDeTrama(resultado)))
-                        resultado.clear(); // the reply of another request
-                    if (VerificarDatos && resultado.contains(kCeros) && reinicios < 3) {
-                        ++reinicios;
-                        pump().processPending();
-                        intento = -1;
-                        continue;
-                    }
-                    if (!resultado.isEmpty()) {
-                        countUp(RespuestasValidas_);
-                        break;
-                    }
-                    countUp(RespuestasInvalidas_);
+            using V = framing::Escucha::Veredicto;
+            switch (escucha.veredicto(cp1252::decode(ensamblador.pendiente()),
+                                      ensamblador.huboRuido(), control)) {
+            case V::Valida:
+                resultado = escucha.valida();
+                if (VerificarDatos && resultado.contains(kCeros) && reinicios < 3) {
+                    ++reinicios;
+                    pump().processPending();
+                    intento = -1;
+                    continue;
                 }
-            } else {
+                countUp(RespuestasValidas_);
+                return resultado;
+            case V::Invalida:
+                resultado.clear(); // nothing of it is believed
+                countUp(RespuestasInvalidas_);
+                break;
+            case V::Corta:
+                break; // shorter than it says it is: counted in nothing, sent again
+            case V::SinRespuesta:
                 countUp(PaquetesSinRespuesta_);
+                break;
             }
             EsperarMSeg(100);
         }

@@ -8,6 +8,8 @@ const QString kSource = QStringLiteral("SocketControl");
 
 QtSocketControl::QtSocketControl(QObject* parent) : SocketControl(parent)
 {
+    // Unread data stay within the bound; the connection holds the rest back.
+    socket_.setReadBufferSize(kMaxUnreadBytes);
     connect(&socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {
         switch (s) {
         case QAbstractSocket::HostLookupState:

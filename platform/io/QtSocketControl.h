@@ -1,5 +1,6 @@
 #pragma once
-// The socket control over QTcpSocket (TCP client, no delay on small writes).
+// The socket control over QTcpSocket (TCP client, no delay on small writes, at most
+// kMaxUnreadBytes of unread data held).
 
 #include "SocketControl.h"
 

@@ -27,6 +27,10 @@ public:
         Error = 9,
     };
 
+    // A control holds at most this many bytes that have arrived and not been taken; the rest
+    // waits in the connection (the peer is held back) until getData() makes room.
+    static constexpr int kMaxUnreadBytes = 64 * 1024;
+
     explicit SocketControl(QObject* parent = nullptr) : QObject(parent) {}
     ~SocketControl() override = default;
 
@@ -39,7 +43,7 @@ public:
     // Sends bytes on the connection; SocketWrongState unless Connected.
     virtual void sendData(const QByteArray& data) = 0;
 
-    // Takes at most maxBytes (all when negative) of the bytes that have arrived.
+    // Takes at most maxBytes (all that are held when negative) of the bytes that have arrived.
     virtual QByteArray getData(int maxBytes = -1) = 0;
     // Bytes that have arrived and not been taken.
     virtual int bytesReceived() const = 0;

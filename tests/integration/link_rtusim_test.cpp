@@ -1,6 +1,7 @@
 // The request engine against the simulated RTU, over a TCP connection on 127.0.0.1 and over
 // a pseudo-terminal opened as serial port COM5 (through the port map).
 #include "Comunicador.h"
+#include "../link/Contadores.h"
 #include "EventPump.h"
 #include "Framing.h"
 #include "PortMap.h"
@@ -16,17 +17,6 @@
 namespace {
 
 using Fault = RtuSimulator::Fault;
-
-struct Contadores {
-    int enviados, validas, invalidas, sinRespuesta;
-    bool operator==(const Contadores&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Contadores& c)
-{
-    return os << "{" << c.enviados << "," << c.validas << "," << c.invalidas << ","
-              << c.sinRespuesta << "}";
-}
 
 enum class Medio { Tcp, Serie };
 
@@ -62,11 +52,7 @@ struct ContraRtu : ::testing::TestWithParam<Medio> {
         com.reset();
         PortMap::setFolder(QString());
     }
-    Contadores contadores() const
-    {
-        return {com->PaquetesEnviados(), com->RespuestasValidas(), com->RespuestasInvalidas(),
-                com->PaquetesSinRespuesta()};
-    }
+    Contadores contadores() const { return Contadores::de(*com); }
     QString pedir(const QString& peticion = kPeticion, double esperar = 0.4, int veces = 3,
                   bool verificarDatos = false)
     {

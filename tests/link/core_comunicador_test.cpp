@@ -151,12 +151,12 @@ TEST(ObjetoComunicador, PreparingAgainKeepsTheSameWindow)
     com.setMedia(&serie, &socket);
     com.ConfigurarPort(QStringLiteral("9600,n,8,1"), QStringLiteral("1")); // prepares again
     EXPECT_EQ(com.ventana(), ventana);
-    // Frames of the window reach the object.
+    // Frames of the window reach the object (a register write, answered by its echo).
     serie.onOutput = [&](const QString&) {
-        pump.scheduleIn(5, [&] { serie.feed(QStringLiteral(":010303E8000809\r\n")); });
+        pump.scheduleIn(5, [&] { serie.feed(QStringLiteral(":01060000008079\r\n")); });
     };
-    EXPECT_EQ(com.MandarAlCom(QStringLiteral(":010303E8000809\r\n"), 17, 1).toString(),
-              QStringLiteral(":010303E8000809\r\n"));
+    EXPECT_EQ(com.MandarAlCom(QStringLiteral(":01060000008079\r\n"), 17, 1).toString(),
+              QStringLiteral(":01060000008079\r\n"));
     com.setMedia(nullptr, nullptr);
 }
 

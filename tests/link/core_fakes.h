@@ -3,12 +3,27 @@
 // captured, and a test script answers it (usually through the virtual event pump).
 
 #include "CodePage.h"
+#include "Comunicador.h"
 #include "RuntimeError.h"
 #include "SerialControl.h"
 #include "SocketControl.h"
 
 #include <QStringList>
 #include <functional>
+
+// Reaches the library object's private state where a test must set or see it.
+struct ComunicadorPrueba {
+    static void contadores(Comunicador& c, int32_t enviados, int32_t validas, int32_t invalidas,
+                           int32_t sin)
+    {
+        c.PaquetesEnviados_ = enviados;
+        c.RespuestasValidas_ = validas;
+        c.RespuestasInvalidas_ = invalidas;
+        c.PaquetesSinRespuesta_ = sin;
+    }
+    // The block readers' busy flag.
+    static bool& ocupado(Comunicador& c) { return c.Ocupado; }
+};
 
 namespace corefakes {
 
@@ -44,7 +59,7 @@ public:
     void setRtsEnable(bool on) override { rts = on; }
     bool cdHolding() const override { return cd; }
     int inBufferCount() const override { return int(in.size()); }
-    int outBufferCount() const override { return 0; }
+    int outBufferCount() const override { return out; }
     QString input() override
     {
         if (!open)
@@ -91,6 +106,7 @@ public:
     int opens = 0;
     int closes = 0;
     int clears = 0;
+    int out = 0; // characters waiting to be sent
     QByteArray in;
     QStringList written;
     std::function<void(const QString&)> onOutput;

@@ -256,3 +256,162 @@ TEST(HexConversions, CodesBelowSixteenAreTwoDigits)
 }
 
 } // namespace
+
+namespace {
+
+// A frame of the given hexadecimal body, its LRC and CR LF added.
+QString tramaDe(const QString& cuerpo)
+{
+    return QStringLiteral(":") + cuerpo + framing::CalcularLRC(cuerpo) + CRLF;
+}
+
+QString conCaracter(QString t, int posicion, QChar c)
+{
+    t[posicion] = c;
+    return t;
+}
+
+} // namespace
+
+TEST(CompararRespuesta, AReplyAnswersOnlyItsOwnRequest)
+{
+    using R = framing::Respuesta;
+    const QString lectura = framing::ArmarPaqueteModbus(3, 1, 1000, 8);
+    const QString datos = QStringLiteral("0102030405060708090A0B0C0D0E0F10");
+    const QString buena = tramaDe(QStringLiteral("010310") + datos);
+    const QString escritura = framing::ArmarPaqueteModbus(16, 1, 1040, 0, QString(128, u'4'));
+    const QString bobina = framing::ArmarPaqueteModbus(5, 1, 0, 65280);
+    const QString registro = framing::ArmarPaqueteModbus(6, 1, 1168, 128);
+    const QString pagina = framing::ArmarPaqueteModbus(133, 1, 16, 8);
+    const QString registros = QString(256, u'2');
+    const struct {
+        const char* nombre;
+        QString pedido;
+        QString trama;
+        R esperado;
+    } casos[] = {
+        {"read", lectura, buena, R::Responde},
+        {"bad LRC", lectura, conCaracter(buena, 39, u'0'), R::Ajena},
+        {"byte count 4 for 16 bytes", lectura, tramaDe(QStringLiteral("0103040A0B0C0D")), R::Ajena},
+        {"byte count 16 with one byte more", lectura, tramaDe(QStringLiteral("010310") + datos + QStringLiteral("11")), R::Ajena},
+        {"byte count 17 with 16 bytes", lectura, tramaDe(QStringLiteral("010311") + datos), R::Ajena},
+        {"another device", lectura, tramaDe(QStringLiteral("020310") + datos), R::Ajena},
+        {"another function", lectura, tramaDe(QStringLiteral("010410") + datos), R::Ajena},
+        {"exception", lectura, tramaDe(QStringLiteral("018302")), R::Excepcion},
+        {"exception of another device", lectura, tramaDe(QStringLiteral("028302")), R::Ajena},
+        {"the record count is no exception", lectura, tramaDe(QStringLiteral("01830010")), R::Ajena},
+        {"lower case", lectura, buena.toLower(), R::Ajena},
+        {"NUL inside", lectura, conCaracter(buena, 12, QChar(0)), R::Ajena},
+        {"high-bit character inside", lectura, conCaracter(buena, 12, QChar(0xE9)), R::Ajena},
+        {"noise before the colon", lectura, QStringLiteral("x") + buena, R::Ajena},
+        {"no CR LF", lectura, buena.chopped(2), R::Ajena},
+        {"modem answer", lectura, QStringLiteral("OK\r\n"), R::Ajena},
+        {"request without address", QStringLiteral(":\r\n"), buena, R::Ajena},
+        {"write echo", escritura, tramaDe(QStringLiteral("011004100020")), R::Responde},
+        {"echo of a write at 1008", escritura, QStringLiteral(":011003F00020DC\r\n"), R::Ajena},
+        {"echo with another quantity", escritura, tramaDe(QStringLiteral("011004100010")), R::Ajena},
+        {"write exception code 0", escritura, QStringLiteral(":0190006F\r\n"), R::Excepcion},
+        {"coil echo", bobina, bobina, R::Responde},
+        {"coil echo with another value", bobina, tramaDe(QStringLiteral("010500000000")), R::Ajena},
+        {"register echo", registro, registro, R::Responde},
+        {"register echo at another address", registro, tramaDe(QStringLiteral("010604910080")), R::Ajena},
+        {"two coils in one byte", framing::ArmarPaqueteModbus(1, 1, 0, 2), tramaDe(QStringLiteral("01010103")), R::Responde},
+        {"two coils in two bytes", framing::ArmarPaqueteModbus(1, 1, 0, 2), tramaDe(QStringLiteral("0101020300")), R::Ajena},
+        {"twelve inputs in two bytes", framing::ArmarPaqueteModbus(2, 1, 0, 12), tramaDe(QStringLiteral("0102020A05")), R::Responde},
+        {"clock", framing::ArmarPaqueteModbus(129, 1, 0, 0), tramaDe(QStringLiteral("01811A0C0D0A05")), R::Responde},
+        {"clock one byte short", framing::ArmarPaqueteModbus(129, 1, 0, 0), tramaDe(QStringLiteral("01811A0C0D0A")), R::Ajena},
+        {"clock set", framing::ArmarPaqueteModbus(130, 1, 0, 0, QStringLiteral("2612131005")), tramaDe(QStringLiteral("0182")), R::Responde},
+        {"record count", framing::ArmarPaqueteModbus(131, 1, 0, 0), tramaDe(QStringLiteral("01830100")), R::Responde},
+        {"erase", framing::ArmarPaqueteModbus(132, 1, 0, 0), tramaDe(QStringLiteral("0184")), R::Responde},
+        {"erase with data", framing::ArmarPaqueteModbus(132, 1, 0, 0), tramaDe(QStringLiteral("01840000")), R::Ajena},
+        {"page", pagina, tramaDe(QStringLiteral("018580") + registros + QStringLiteral("5A")), R::Responde},
+        {"page with another byte count", pagina, tramaDe(QStringLiteral("01857F") + registros + QStringLiteral("5A")), R::Ajena},
+        {"firmware", framing::ArmarPaqueteModbus(134, 1, 0, 0), tramaDe(QStringLiteral("0186020100")), R::Responde},
+        {"another function to an own code", framing::ArmarPaqueteModbus(134, 1, 0, 0), tramaDe(QStringLiteral("010602")), R::Ajena},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(framing::CompararRespuesta(c.pedido, c.trama), c.esperado);
+    }
+}
+
+TEST(Ensamblador, FramesOutOfBytesWithinTheBound)
+{
+    const QByteArray trama = ":010303E8000809\r\n";
+    const QByteArray larga = ":" + QByteArray(998, '0') + "\r\n"; // 1001 bytes: the longest
+    const struct {
+        const char* nombre;
+        QList<QByteArray> trozos;
+        QList<QByteArray> tramas;
+        QByteArray pendiente;
+        bool ruido;
+    } casos[] = {
+        {"one frame", {trama}, {trama}, "", false},
+        {"split", {trama.left(3), trama.mid(3, 9), trama.mid(12)}, {trama}, "", false},
+        {"noise before the colon", {"#~\xFE" + trama}, {trama}, "", true},
+        {"a second colon restarts", {":0103" + trama}, {trama}, "", true},
+        {"two frames", {trama + trama}, {trama, trama}, "", false},
+        {"LF without CR", {":0103\n0809\r\n"}, {":0103\n0809\r\n"}, "", false},
+        {"CR LF before any colon", {"\r\n"}, {}, "", true},
+        {"unfinished", {trama.left(10)}, {}, trama.left(10), false},
+        {"the longest frame", {larga}, {larga}, "", false},
+        {"one byte too many", {":" + QByteArray(1001, '0') + "\r\n" + trama}, {trama}, "", true},
+        {"a flood keeps nothing past the bound", {":" + QByteArray(500000, 'A')}, {}, "", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        framing::Ensamblador e;
+        QList<QByteArray> tramas;
+        qint64 total = 0;
+        for (const QByteArray& t : c.trozos) {
+            e.agregar(t, tramas);
+            total += t.size();
+        }
+        EXPECT_EQ(tramas, c.tramas);
+        EXPECT_EQ(e.huboRuido(), c.ruido);
+        EXPECT_EQ(e.recibidos(), total);
+        EXPECT_EQ(e.pendiente(), c.pendiente);
+    }
+}
+
+TEST(Escucha, HowAnAttemptCounts)
+{
+    using V = framing::Escucha::Veredicto;
+    const QString pedido = framing::ArmarPaqueteModbus(3, 1, 1000, 8);
+    const QString buena = tramaDe(QStringLiteral("010310") + QString(32, u'1'));
+    const QString vieja = QStringLiteral(":011003F00020DC\r\n");
+    const struct {
+        const char* nombre;
+        QStringList oidas;
+        QString resto;
+        bool ruido;
+        V esperado;
+        int control; // after the verdict; it starts at 43
+        bool concluyente;
+    } casos[] = {
+        {"nothing", {}, "", false, V::SinRespuesta, 43, false},
+        {"the reply", {buena}, "", false, V::Valida, 43, true},
+        {"a stale frame, then the reply", {vieja, buena}, "", false, V::Valida, 43, true},
+        {"the reply, then a stale frame", {buena, vieja}, "", false, V::Valida, 43, true},
+        {"a refusal, then the reply", {tramaDe(QStringLiteral("018302")), buena}, "", false, V::Valida, 43, true},
+        {"a refusal", {tramaDe(QStringLiteral("018302"))}, "", false, V::Invalida, 43, true},
+        {"a whole frame of another length", {tramaDe(QStringLiteral("0103040A0B0C0D"))}, "", false, V::Invalida, 19, false},
+        {"a damaged frame", {buena.left(39) + QStringLiteral("00\r\n")}, "", false, V::Invalida, 43, false},
+        {"a frame cut short", {buena.left(37) + CRLF}, "", false, V::Corta, 43, false},
+        {"a modem answer", {QStringLiteral("OK")}, "", false, V::Invalida, 0, false},
+        {"an unfinished frame", {}, buena.left(20), true, V::Corta, 43, false},
+        {"noise only", {}, "", true, V::Invalida, 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        framing::Escucha e(pedido);
+        for (const QString& t : c.oidas)
+            e.oir(t);
+        EXPECT_EQ(e.oyoAlgo(), !c.oidas.isEmpty());
+        EXPECT_EQ(e.concluyente(), c.concluyente);
+        int16_t control = 43;
+        EXPECT_EQ(e.veredicto(c.resto, c.ruido, control), c.esperado);
+        EXPECT_EQ(control, c.control);
+        EXPECT_EQ(e.valida(), c.esperado == V::Valida ? buena : QString());
+    }
+}

@@ -123,6 +123,26 @@ TEST_F(Ventana, PreSendResetDropsAFrameInProgress)
     EXPECT_TRUE(recibidos.isEmpty());
 }
 
+TEST_F(Ventana, SendEventWhileOutputIsPendingLeavesTheFrame)
+{
+    // Characters received while the request is still going out belong to no frame.
+    serie.feed(QStringLiteral(":0103"));
+    ASSERT_TRUE(ventana.EnTrama());
+    serie.out = 17;
+    pump.scheduleIn(30, [this] { serie.out = 0; });
+    emit serie.commEvent(SerialControl::EvSend);
+    EXPECT_FALSE(ventana.EnTrama());
+    EXPECT_EQ(clock.nowMs(), 30); // the event lasts until the output has gone
+    serie.feed(QStringLiteral("03E8000809\r\n"));
+    EXPECT_TRUE(recibidos.isEmpty());
+    // With nothing waiting to be sent the frame in progress stays.
+    serie.feed(QStringLiteral(":0103"));
+    emit serie.commEvent(SerialControl::EvSend);
+    EXPECT_TRUE(ventana.EnTrama());
+    serie.feed(QStringLiteral("03E8000809\r\n"));
+    EXPECT_EQ(recibidos, QStringList{QStringLiteral(":010303E8000809\r\n")});
+}
+
 TEST_F(Ventana, TooLongWithoutEndMarkerRestartsAssembly)
 {
     serie.feed(QStringLiteral(":") + QString(1000, u'0')); // fills all 1001 bytes

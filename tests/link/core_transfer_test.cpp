@@ -1,5 +1,6 @@
 // The request engine in virtual time: attempts, waits, counters, medium selection.
 #include "Comunicador.h"
+#include "Contadores.h"
 #include "EventPump.h"
 #include "Framing.h"
 #include "core_fakes.h"
@@ -9,17 +10,6 @@
 #include <limits>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-struct ComunicadorPrueba {
-    static void contadores(Comunicador& c, int32_t enviados, int32_t validas, int32_t invalidas,
-                           int32_t sin)
-    {
-        c.PaquetesEnviados_ = enviados;
-        c.RespuestasValidas_ = validas;
-        c.RespuestasInvalidas_ = invalidas;
-        c.PaquetesSinRespuesta_ = sin;
-    }
-};
 
 namespace {
 
@@ -37,17 +27,6 @@ QString trama(const QString& cuerpo)
 const QString kPeticion = framing::ArmarPaqueteModbus(3, 1, 1000, 8);
 const QString kRespuesta = trama(QStringLiteral("010310") + QStringLiteral("0102030405060708090A0B0C0D0E0F10"));
 
-struct Contadores {
-    int enviados, validas, invalidas, sinRespuesta;
-    bool operator==(const Contadores&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Contadores& c)
-{
-    return os << "{" << c.enviados << "," << c.validas << "," << c.invalidas << ","
-              << c.sinRespuesta << "}";
-}
-
 struct Transfer : ::testing::Test {
     ManualClock clock;
     VirtualEventPump pump{clock};
@@ -64,11 +43,7 @@ struct Transfer : ::testing::Test {
     }
     void TearDown() override { com.setMedia(nullptr, nullptr); }
 
-    Contadores contadores() const
-    {
-        return {com.PaquetesEnviados(), com.RespuestasValidas(), com.RespuestasInvalidas(),
-                com.PaquetesSinRespuesta()};
-    }
+    Contadores contadores() const { return Contadores::de(com); }
 
     // The serial RTU answers the n-th request with respuestas[n] after `demora` ms (an
     // empty answer: silence).
@@ -133,9 +108,8 @@ TEST_F(Transfer, OutcomesAndCountersOnSerial)
         {"bad LRC every time", {malLrc}, 3, {4, 0, 4, 0}, -1},
         {"modem answer is invalid", {QStringLiteral("OK\r\n"), kRespuesta}, 3, {2, 1, 1, 0}, 1},
         {"wrong function is invalid", {otraFuncion, kRespuesta}, 3, {2, 1, 1, 0}, 1},
-        // An exception reply to function 3 reads as the RTU's function 0x83 (13 characters)
-        // and is shorter than that: it counts in nothing and the request is sent again.
-        {"exception reply is short", {excepcion, kRespuesta}, 3, {2, 1, 0, 0}, 1},
+        // The RTU's refusal is never a success: it counts as invalid and is sent again.
+        {"exception reply is invalid", {excepcion, kRespuesta}, 3, {2, 1, 1, 0}, 1},
         {"short reply counts in nothing", {corta, kRespuesta}, 3, {2, 1, 0, 0}, 1},
         {"noise before the colon", {QStringLiteral("\x01\x02zz") + kRespuesta}, 3, {1, 1, 0, 0}, -2},
         {"no retries", {QString()}, 0, {1, 0, 0, 1}, -1},
@@ -415,15 +389,14 @@ TEST_F(Transfer, TcpSplitReplyIsAssembled)
 TEST_F(Transfer, TcpShortReplyWaitsForTheDeadlineAndIsChecked)
 {
     // A reply shorter than the expected length (but whole by its own header) is taken at
-    // the deadline.
-    const QString excepcion = trama(QStringLiteral("010302ABCD"));
+    // the deadline and checked: two bytes are not the sixteen asked for.
+    const QString otroLargo = trama(QStringLiteral("010302ABCD"));
     com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
-    rtuSocket({excepcion}, 10);
-    com.MandarAlCom(kPeticion, 43, 1);
-    com.ResetCommCounter();
+    rtuSocket({otroLargo}, 10);
     const qint64 inicio = clock.nowMs();
-    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 2).toString(), excepcion);
-    EXPECT_EQ(clock.nowMs() - inicio, 2000);
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 2, 0).toString(), QString());
+    EXPECT_EQ(clock.nowMs() - inicio, 2000 + 100);
+    EXPECT_EQ(contadores(), (Contadores{1, 0, 1, 0}));
 }
 
 TEST_F(Transfer, TcpNoiseBeforeTheColonIsDropped)
@@ -522,3 +495,142 @@ TEST_F(Transfer, PortOperations)
 }
 
 } // namespace
+
+namespace {
+
+// A whole frame of 19 characters (byte count 4) to a request for 16 bytes.
+const QString kCuatroBytes = trama(QStringLiteral("0103040A0B0C0D"));
+const QString kRechazo = trama(QStringLiteral("018302"));
+
+struct TransferTcp : Transfer {
+    QList<qint64> envios; // virtual time of each send
+
+    void SetUp() override
+    {
+        Transfer::SetUp();
+        com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QStringLiteral("1000"));
+    }
+    // The RTU answers every request with `respuesta` after `demora` ms.
+    void responder(const QString& respuesta, qint64 demora)
+    {
+        socket.onSend = [this, respuesta, demora](const QString&) {
+            envios << clock.nowMs();
+            pump.scheduleIn(demora, [this, respuesta] { socket.feed(respuesta.toLatin1()); });
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(TransferTcp, LaterAttemptsWaitForTheLengthTheReplyMeasuredForItself)
+{
+    // The first attempt waits for 43 characters until its deadline; the reply measured itself
+    // as 19, so the later attempts end as soon as 19 have come. None is believed.
+    responder(kCuatroBytes, 50);
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1, 3).toString(), QString());
+    EXPECT_EQ(contadores(), (Contadores{4, 0, 4, 0}));
+    EXPECT_EQ(envios, (QList<qint64>{0, 1100, 1250, 1400}));
+}
+
+TEST_F(TransferTcp, RefusalEndsEachAttemptAtOnce)
+{
+    responder(kRechazo, 20);
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 5, 3).toString(), QString());
+    EXPECT_EQ(contadores(), (Contadores{4, 0, 4, 0}));
+    EXPECT_EQ(envios, (QList<qint64>{0, 120, 240, 360}));
+    EXPECT_EQ(clock.nowMs(), 480);
+}
+
+TEST_F(TransferTcp, PeerThatClosesIsConnectedAgainWithoutLosingTheAttempt)
+{
+    // The request went into a connection whose close had not been seen yet: the close comes
+    // instead of the reply, the link opens again and the request goes once more, within the
+    // same attempt.
+    socket.onSend = [this](const QString&) {
+        envios << clock.nowMs();
+        if (socket.sent.size() == 1) {
+            pump.scheduleIn(10, [this] {
+                socket.st = SocketControl::Closing;
+                emit socket.closed();
+            });
+        } else {
+            pump.scheduleIn(20, [this] { socket.feed(kRespuesta.toLatin1()); });
+        }
+    };
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1, 0).toString(), kRespuesta);
+    EXPECT_EQ(contadores(), (Contadores{1, 1, 0, 0}));
+    EXPECT_EQ(socket.connects, 2);
+    EXPECT_EQ(socket.sent, (QStringList{kPeticion, kPeticion}));
+    EXPECT_EQ(clock.nowMs(), 30);
+
+    // A close seen between two exchanges: the next one connects again without delay.
+    socket.st = SocketControl::Closing;
+    const qint64 inicio = clock.nowMs();
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1, 0).toString(), kRespuesta);
+    EXPECT_EQ(socket.connects, 3);
+    EXPECT_EQ(clock.nowMs() - inicio, 20);
+}
+
+TEST_F(TransferTcp, AConnectionThatKeepsClosingCostsNoMoreThanTheAttempt)
+{
+    // Every connection closes before any reply: one more send within the attempt, then it
+    // ends at its deadline without a reply.
+    socket.onSend = [this](const QString&) {
+        envios << clock.nowMs();
+        pump.scheduleIn(10, [this] {
+            socket.st = SocketControl::Closing;
+            emit socket.closed();
+        });
+    };
+    EXPECT_EQ(com.MandarAlCom(kPeticion, 43, 1, 1).toString(), QString());
+    EXPECT_EQ(contadores(), (Contadores{2, 0, 0, 2}));
+    EXPECT_EQ(socket.sent.size(), 4);
+    EXPECT_LE(clock.nowMs(), 2 * (1000 + 100));
+}
+
+// The busy flag of the block readers: a flag left set by an earlier exchange does not block
+// the serial medium for ever.
+TEST_F(Transfer, BusyFlagIsClearedByTheSerialPortOperations)
+{
+    const struct {
+        const char* nombre;
+        std::function<void()> operar;
+        bool limpia;
+    } casos[] = {
+        {"switch the port on", [&] { com.PrenderApagarPort(QStringLiteral("Apagado")); }, true},
+        {"switch the port off", [&] { com.PrenderApagarPort(QStringLiteral("Prendido")); }, true},
+        {"RTS that cannot reopen the port",
+         [&] {
+             serie.openError = ErrorNumber::PortInUse;
+             EXPECT_THROW(com.PrenderRTS(true), RuntimeError);
+             serie.openError = 0;
+         },
+         true},
+        {"RTS that works", [&] { com.PrenderRTS(true); }, false},
+        {"choosing the medium", [&] { com.ConfigurarPort(kSett, QStringLiteral("2")); }, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        com.ConfigurarPort(kSett, QStringLiteral("1"));
+        ComunicadorPrueba::ocupado(com) = true;
+        c.operar();
+        EXPECT_EQ(ComunicadorPrueba::ocupado(com), !c.limpia);
+    }
+    ComunicadorPrueba::ocupado(com) = false;
+}
+
+TEST_F(Transfer, ReaderThatFindsThePortClosedClearsALeftOverBusyFlag)
+{
+    const QString respuesta = trama(QStringLiteral("01030400010002"));
+    rtuSerie({respuesta});
+    com.ConfigurarPort(kSett, QStringLiteral("1"));
+    ComunicadorPrueba::ocupado(com) = true;
+    // With the port open the flag stands: nothing is sent.
+    EXPECT_FALSE(com.CargarConfiguracion4a20(1, 1));
+    EXPECT_TRUE(serie.written.isEmpty());
+    // With the port closed it is cleared: the block is read.
+    serie.open = false;
+    EXPECT_TRUE(com.CargarConfiguracion4a20(1, 1));
+    EXPECT_EQ(serie.written.size(), 1);
+    EXPECT_FALSE(ComunicadorPrueba::ocupado(com));
+}

@@ -5,6 +5,7 @@
 #include "Comunicador.h"
 #include "EventPump.h"
 #include "ReplyFrames.h"
+#include "Dates.h"
 #include "TestPaths.h"
 #include "core_fakes.h"
 
@@ -45,6 +46,7 @@ protected:
         com_.setMedia(&serie_, &socket_);
         com_.ConfigurarPort(QStringLiteral("9600,n,8,1"), QStringLiteral("1"));
         serie_.onOutput = [this](const QString& pedido) {
+            envios_ << reloj_.nowMs();
             const QString r = responder_ ? responder_(pedido) : QString();
             if (!r.isEmpty())
                 pump_.scheduleIn(20, [this, r] { serie_.feed(r); });
@@ -77,6 +79,7 @@ protected:
     std::unique_ptr<QTemporaryDir> tmp_;
     Comunicador com_;
     std::function<QString(const QString&)> responder_;
+    QList<qint64> envios_;  // virtual time of each request written
 };
 
 int errorDe(const std::function<void()>& f)
@@ -119,6 +122,7 @@ TEST_F(LectoresVirtual, WaitsAndAttemptsOfEachReader)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         serie_.written.clear();
+        envios_.clear();
         const qint64 inicio = ahora();
         EXPECT_EQ(errorDe([&] { c.leer(com_); }), ErrorNumber::NoData);
         const qint64 duracion = ahora() - inicio;
@@ -128,7 +132,57 @@ TEST_F(LectoresVirtual, WaitsAndAttemptsOfEachReader)
         // Every attempt waits its time; the pauses between attempts are short.
         EXPECT_GE(duracion, c.intentos * c.esperaMs);
         EXPECT_LE(duracion, c.intentos * (c.esperaMs + 1000));
+        // Exactly: each attempt its wait, then the pause of 100 ms.
+        ASSERT_EQ(envios_.size(), c.intentos);
+        for (int i = 1; i < envios_.size(); ++i)
+            EXPECT_EQ(envios_[i] - envios_[i - 1], c.esperaMs + 100) << i;
+        EXPECT_EQ(ahora() - envios_.last(), c.esperaMs + 100);
     }
+}
+
+// Every reader's first log line: the date and time of the start, then its text.
+TEST_F(LectoresVirtual, StartLineCarriesTheDateAndTime)
+{
+    responder_ = [this](const QString& p) { return respuestaNormal(p); };
+    struct Caso {
+        const char* texto;
+        std::function<void(Comunicador&)> leer;
+    };
+    const Caso casos[] = {
+        {" Leyendo alarmas", [](Comunicador& c) { c.CargarAlarmas(1); }},
+        {" Leyendo datos instantaneos", [](Comunicador& c) { c.CargarDatosIns(1); }},
+        {" Leyendo datos historicos", [](Comunicador& c) { c.CargarDatosHistoricos(0, 1); }},
+        {" Leyendo configuración General", [](Comunicador& c) { c.CargarConfiguracionGeneral(1); }},
+        {" Leyendo configuración EAnalogicas", [](Comunicador& c) { c.CargarConfiguracionEAnalogicas(1, 4); }},
+        {" Leyendo configuración SDigitales", [](Comunicador& c) { c.CargarConfiguracionSDigitales(1, 2); }},
+        {" Leyendo configuración S4a20", [](Comunicador& c) { c.CargarConfiguracion4a20(1, 1); }},
+        {" Leyendo logica avanzada Digitales", [](Comunicador& c) { c.CargarLogAvanzadaSDigitales(1, 2); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString antes = QString::fromUtf8(testsupport::readFile(com_.ArchivoBitacora()));
+        const QString desde = rt::formatDateTime(rt::now());
+        c.leer(com_);
+        const QString hasta = rt::formatDateTime(rt::now());
+        const QString linea = QString::fromUtf8(testsupport::readFile(com_.ArchivoBitacora()))
+                                  .mid(antes.size())
+                                  .section(QStringLiteral("\r\n"), 0, 0);
+        const QString texto = QString::fromUtf8(c.texto);
+        EXPECT_TRUE(linea == desde + texto || linea == hasta + texto) << linea.toStdString();
+    }
+}
+
+// A long historical decode lets events run for every record, so the program stays alive.
+TEST_F(LectoresVirtual, HistoricalDecodeLetsEventsRun)
+{
+    const QString pagina = paginaHistorica(Bytes(16 * 8, 0x22));
+    int vueltas = 0;
+    pump_.setOnPump([&] { ++vueltas; });
+    RecordsetPtr rs = com_.GuardarDatosHisto(pagina + pagina + QStringLiteral("@@@@0@@@@16"));
+    pump_.setOnPump({});
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(rs->recordCount(), 16);
+    EXPECT_GE(vueltas, 16);
 }
 
 TEST_F(LectoresVirtual, HistoricalPageWithoutReplyIsAskedSixTimes)

@@ -81,6 +81,38 @@ TEST(SocketControl, ConnectSendReceiveClose)
     EXPECT_EQ(sock.bytesReceived(), 0);
 }
 
+TEST(SocketControl, UnreadBytesStayBoundedAndArriveInOrder)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QtSocketControl sock;
+    sock.connectTo(QStringLiteral("127.0.0.1"), server.serverPort());
+    ASSERT_TRUE(esperar([&] { return sock.state() == SocketControl::Connected; }));
+    ASSERT_TRUE(esperar([&] { return server.hasPendingConnections(); }));
+    QTcpSocket* peer = server.nextPendingConnection();
+
+    QByteArray todo(4 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < todo.size(); ++i)
+        todo[i] = char(i % 251);
+    peer->write(todo);
+    // Nobody takes them: the control holds no more than its bound, the rest waits in the
+    // connection.
+    EventPump::system().waitFor(300);
+    EXPECT_GT(sock.bytesReceived(), 0);
+    EXPECT_LE(sock.bytesReceived(), SocketControl::kMaxUnreadBytes);
+    // Taken piece by piece, every byte arrives, in order.
+    QByteArray recibido;
+    ASSERT_TRUE(esperar(
+        [&] {
+            recibido += sock.getData();
+            EXPECT_LE(sock.bytesReceived(), SocketControl::kMaxUnreadBytes);
+            return recibido.size() >= todo.size();
+        },
+        20000));
+    EXPECT_TRUE(recibido == todo);
+    sock.close();
+}
+
 TEST(SocketControl, RefusedConnectionRaisesTheErrorEvent)
 {
     QTcpServer server;
