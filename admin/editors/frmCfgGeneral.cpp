@@ -327,7 +327,7 @@ QStringList frmCfgGeneral::ValidarCFGGeneral() const
 bool frmCfgGeneral::GrabarCFGGeneral()
 {
     const QString datos = registros::CodificarCFGGeneral(ValoresControles());
-    return editores::EscribirRegistros(registros::kRegistroCFGGeneral, datos, 2, 3);
+    return EnviarEscritura(registros::kRegistroCFGGeneral, datos, 2, 3);
 }
 
 void frmCfgGeneral::cmdOK_Click()
@@ -345,7 +345,7 @@ void frmCfgGeneral::cmdOK_Click()
     if (MessageService::current().show(
             this,
             QStringLiteral("En esta acción se va a escribir la configuarción general\r\n¿Desea continuar?"),
-            MessageButtons::YesNo, MessageIcon::Question, windowTitle())
+            MessageButtons::YesNo, MessageIcon::Question, windowTitle(), MessageAnswer::No)
         != MessageAnswer::Yes)
         return;
     try {
@@ -354,8 +354,13 @@ void frmCfgGeneral::cmdOK_Click()
             editores::EsperaEscritura espera(*this);
             escrito = GrabarCFGGeneral();
         }
-        if (!escrito)
+        if (!escrito) {
+            // Nothing is stored as written; the dialog stays open for another try.
+            MessageService::current().show(this, QStringLiteral("Error grabando la configuración general"),
+                                           MessageButtons::Ok, MessageIcon::None, windowTitle());
             return;
+        }
+        EscrituraCompleta();
         Grabar = true;
         auto& ajustes = modRTU::Estado().Ajustes;
         if (rt::toInt32(ajustes.readValue(modRTU::kPuerto, 1)) < 11) {

@@ -267,14 +267,23 @@ TEST_F(CfgGeneral, ASerialLinkStoresTheNewBaudRate)
     EXPECT_TRUE(QFile::exists(modRTU::ArchivoAjustes()));
 }
 
-TEST_F(CfgGeneral, NoAnswerKeepsTheDialogOpenWithoutMessage)
+TEST_F(CfgGeneral, NoAnswerKeepsTheDialogOpenAndSaysTheWriteFailed)
 {
+    modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, 3);
+    modRTU::Estado().Ajustes.writeValue(modRTU::kVelocidad, QStringLiteral("9600"));
     auto f = Abrir(General{});
+    f->BaudRate->setEditText(QStringLiteral("19200"));
     rtu.setSwitchedOff(true);
     mensajes.answer(MessageAnswer::Yes);
     f->cmdOK->click();
     EXPECT_EQ(Peticiones().size(), 4);  // the retry count 3: four attempts
-    EXPECT_EQ(mensajes.shown().size(), 1u);
+    ASSERT_EQ(mensajes.shown().size(), 2u);
+    EXPECT_EQ(mensajes.shown()[1].text, QStringLiteral("Error grabando la configuración general"));
+    EXPECT_EQ(mensajes.shown()[1].buttons, MessageButtons::Ok);
+    EXPECT_EQ(mensajes.shown()[1].icon, MessageIcon::None);
+    EXPECT_EQ(mensajes.shown()[1].title, QStringLiteral("Configuración General"));
+    // Nothing is stored as written: the program keeps its speed.
+    EXPECT_EQ(modRTU::Estado().Ajustes.readValue(modRTU::kVelocidad).toString(), "9600");
     EXPECT_TRUE(f->Acepto);
     EXPECT_FALSE(f->Grabar);
     EXPECT_TRUE(f->isVisible());

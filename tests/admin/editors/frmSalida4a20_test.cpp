@@ -79,7 +79,7 @@ TEST_F(Salida4a20, AcceptingWritesTheRecordAndUpdatesTheItem)
     EXPECT_EQ(item->cta20mA, 255);
 }
 
-TEST_F(Salida4a20, NoAnswerKeepsTheDialogOpenAndTheItemUnchanged)
+TEST_F(Salida4a20, NoAnswerKeepsTheDialogOpenAndTheItemUnchangedAndSaysSo)
 {
     auto f = Abrir(0, 1, 4, 200);
     rtu.setSwitchedOff(true);
@@ -87,7 +87,11 @@ TEST_F(Salida4a20, NoAnswerKeepsTheDialogOpenAndTheItemUnchanged)
     mensajes.answer(MessageAnswer::Yes);
     f->cmd[0]->click();
     EXPECT_EQ(Peticiones().size(), 4);
-    EXPECT_EQ(mensajes.shown().size(), 1u);
+    ASSERT_EQ(mensajes.shown().size(), 2u);
+    EXPECT_EQ(mensajes.shown()[1].text, QStringLiteral("Error grabando la configuración de la salida 4 a 20 mA"));
+    EXPECT_EQ(mensajes.shown()[1].buttons, MessageButtons::Ok);
+    EXPECT_EQ(mensajes.shown()[1].icon, MessageIcon::None);
+    EXPECT_EQ(mensajes.shown()[1].title, QStringLiteral("Salida 4 a 20 mA"));
     EXPECT_FALSE(f->Grabar);
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->isEnabled());
