@@ -12,26 +12,13 @@ MessageService* installed = nullptr;
 MessageAnswer MessageService::show(QWidget* parent, const QString& text, MessageButtons buttons,
                                    MessageIcon icon, const QString& title)
 {
-    MessageRequest r;
-    r.text = text;
-    r.buttons = buttons;
-    r.icon = icon;
-    r.title = title;
-    r.parent = parent;
-    return show(r);
+    return show(MessageRequest{text, buttons, icon, title, parent, std::nullopt});
 }
 
 MessageAnswer MessageService::show(QWidget* parent, const QString& text, MessageButtons buttons,
                                    MessageIcon icon, const QString& title, MessageAnswer defaultButton)
 {
-    MessageRequest r;
-    r.text = text;
-    r.buttons = buttons;
-    r.icon = icon;
-    r.title = title;
-    r.parent = parent;
-    r.defaultButton = defaultButton;
-    return show(r);
+    return show(MessageRequest{text, buttons, icon, title, parent, defaultButton});
 }
 
 MessageService& MessageService::current()
