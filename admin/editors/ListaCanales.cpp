@@ -269,16 +269,19 @@ void ListaCanales::cmdAyuda_Click()
 bool ListaCanales::EscribirLista(const QString& pregunta, const QString& fallo,
                                  const std::function<bool()>& grabar)
 {
+    // "Sí" overwrites the RTU's block: Enter answers "No".
     if (MessageService::current().show(this, pregunta, MessageButtons::YesNo,
-                                       MessageIcon::Question, windowTitle())
+                                       MessageIcon::Question, windowTitle(), MessageAnswer::No)
         != MessageAnswer::Yes)
         return false;
     bool escrito = false;
     {
         editores::EsperaEscritura escritura(*this);
         escrito = grabar();
-        if (escrito)
+        if (escrito) {
+            EscrituraCompleta();
             escritura.dejarDeshabilitada();
+        }
     }
     if (!escrito)
         MessageService::current().show(this, fallo, MessageButtons::Ok, MessageIcon::None,

@@ -5,7 +5,9 @@
 #include "Framing.h"
 #include "LogicasAvanzadas.h"
 #include "RuntimeError.h"
+#include "modRTU.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace registros {
@@ -112,6 +114,8 @@ void RechazarRegistro(const QStringList& mensajes)
 QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v)
 {
     QStringList m;
+    for (const QString& campo : v.vacios)
+        m << QStringLiteral("Debe indicar el valor de %1").arg(campo);
     // The three checks the technician knows, in their order, then the widths of the rest.
     if (v.nroSerie > 65535)
         m << QStringLiteral("El número de serie no puede ser mayor a 65535");
@@ -126,8 +130,15 @@ QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v)
     else if (v.entVoltaje < 0)
         m << QStringLiteral("El número de entradas no puede ser negativo");
     const QString sin;
-    // A baud rate of 0 would leave the RTU without a serial link.
-    rango(m, sin, QStringLiteral("Baud Rate"), v.comBaud, 1, 65535);
+    // A speed the program cannot open a port at would cut the RTU off its serial line.
+    if (!EsVelocidad(v.comBaud)) {
+        QStringList velocidades;
+        for (int b : modRTU::kVelocidades)
+            velocidades << QString::number(b);
+        const QString ultima = velocidades.takeLast();
+        m << QStringLiteral("El valor de Baud Rate debe ser %1 o %2")
+                 .arg(velocidades.join(QStringLiteral(", ")), ultima);
+    }
     rango(m, sin, QStringLiteral("Delay RTS y TX"), v.comDelRtsTx, 0, 255);
     rango(m, sin, QStringLiteral("Backlight encendido"), v.dispBack, 0, 1);
     rango(m, sin, QStringLiteral("tipo de display"), v.dispTipo, 0, 255);
@@ -141,6 +152,12 @@ QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v)
     rango(m, sin, QStringLiteral("Reset Externo"), v.resetexterno, 0, 1);
     rango(m, sin, QStringLiteral("Veleta"), v.veleta, 0, 1);
     return m;
+}
+
+bool EsVelocidad(int64_t baudios)
+{
+    return std::find(modRTU::kVelocidades.begin(), modRTU::kVelocidades.end(), baudios)
+        != modRTU::kVelocidades.end();
 }
 
 QString CodificarCFGGeneral(const ValoresCFGGeneral& v)
@@ -162,7 +179,8 @@ QStringList ValidarCFGS4a20(const ValoresCFGS4a20& v)
     QStringList m;
     const QString sin;
     rango(m, sin, QStringLiteral("Habilitar Lógica Interna"), v.logInt, 0, 1);
-    rango(m, sin, QStringLiteral("Conectada a entrada"), v.aiSetup, 0, 255);
+    // The output follows one of the four analog inputs.
+    rango(m, sin, QStringLiteral("Conectada a entrada"), v.aiSetup, 1, 4);
     rango(m, sin, QStringLiteral("Cuenta a 4 mA"), v.cta4mA, 0, 255);
     rango(m, sin, QStringLiteral("Cuenta a 20 mA"), v.cta20mA, 0, 255);
     return m;

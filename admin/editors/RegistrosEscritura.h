@@ -54,9 +54,14 @@ struct ValoresCFGGeneral {
     int64_t pluviometro = 0;   // 1
     int64_t resetexterno = 0;  // 1
     int64_t veleta = 0;        // 1
+    // The fields whose box was left empty, by their captions: an empty box is no number to
+    // write (it would go to the RTU as 0).
+    QStringList vacios;
 };
 QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v);
 QString CodificarCFGGeneral(const ValoresCFGGeneral& v);
+// A baud rate the RTU may be set to: one of the speeds the program opens a serial port at.
+bool EsVelocidad(int64_t baudios);
 
 // RegistroCFGS4a20, 4 bytes at register 1168.
 struct ValoresCFGS4a20 {

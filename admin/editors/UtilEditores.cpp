@@ -37,24 +37,69 @@ protected:
         const QChar c = texto.at(0);
         if (c.isDigit() && c.unicode() < 128)
             return false;
-        if (teclas_ == Teclas::Decimal) {
-            if (c == u'-')
+        auto* caja = static_cast<QLineEdit*>(objeto);
+        if (c == u'-'
+            && (teclas_ == Teclas::Decimal || (teclas_ == Teclas::EnteroConSigno && menosAlFrente(*caja))))
+            return false;
+        if ((c == u'.' || c == u',') && (teclas_ == Teclas::Decimal || teclas_ == Teclas::DecimalSinSigno)) {
+            const QChar separador = DecimalEsPunto() ? u'.' : u',';
+            if (c == separador)
                 return false;
-            if (c == u'.' || c == u',') {
-                const QChar separador = DecimalEsPunto() ? u'.' : u',';
-                if (c == separador)
-                    return false;
-                static_cast<QLineEdit*>(objeto)->insert(QString(separador));
-                return true;
-            }
+            caja->insert(QString(separador));
+            return true;
         }
         ui::beep();
         return true;
     }
 
 private:
+    // A minus typed now would stand in front of the number: at the start of the box, with no
+    // other minus left there.
+    static bool menosAlFrente(const QLineEdit& caja)
+    {
+        QString resto = caja.text();
+        int posicion = caja.cursorPosition();
+        if (caja.hasSelectedText()) {
+            posicion = caja.selectionStart();
+            resto.remove(posicion, caja.selectedText().size());
+        }
+        return posicion == 0 && !resto.startsWith(u'-');
+    }
+
     Teclas teclas_;
 };
+
+// The number at the start of a text: optional blanks, an optional sign, digits, and a
+// decimal mark that is one of `separadores` followed by digits; 0 when there is none.
+double numeroAlInicio(const QString& texto, const QString& separadores)
+{
+    int i = 0;
+    while (i < texto.size() && (texto[i] == u' ' || texto[i] == u'\t'))
+        ++i;
+    QString numero;
+    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
+        numero += texto[i++];
+    bool digitos = false;
+    while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128) {
+        numero += texto[i++];
+        digitos = true;
+    }
+    if (i < texto.size() && separadores.contains(texto[i])) {
+        ++i;
+        QString decimales;
+        while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128)
+            decimales += texto[i++];
+        if (!decimales.isEmpty()) {
+            numero += u'.' + decimales;
+            digitos = true;
+        }
+    }
+    if (!digitos)
+        return 0;
+    bool ok = false;
+    const double v = numero.toDouble(&ok);
+    return ok ? v : 0;
+}
 
 class SeleccionEnfoque : public QObject {
 public:
@@ -88,6 +133,13 @@ bool DecimalEsPunto()
     return QLocale().toString(0.5).contains(u'.');
 }
 
+bool EsSi(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    return t.compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0
+        || t.compare(QStringLiteral("sí"), Qt::CaseInsensitive) == 0;
+}
+
 QString SinBlancosFinales(const QString& texto)
 {
     qsizetype fin = texto.size();
@@ -105,33 +157,12 @@ QString TextoRegional(double valor)
 
 double NumeroRegional(const QString& texto)
 {
-    const QChar separador = DecimalEsPunto() ? u'.' : u',';
-    int i = 0;
-    while (i < texto.size() && (texto[i] == u' ' || texto[i] == u'\t'))
-        ++i;
-    QString numero;
-    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
-        numero += texto[i++];
-    bool digitos = false;
-    while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128) {
-        numero += texto[i++];
-        digitos = true;
-    }
-    if (i < texto.size() && texto[i] == separador) {
-        ++i;
-        QString decimales;
-        while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128)
-            decimales += texto[i++];
-        if (!decimales.isEmpty()) {
-            numero += u'.' + decimales;
-            digitos = true;
-        }
-    }
-    if (!digitos)
-        return 0;
-    bool ok = false;
-    const double v = numero.toDouble(&ok);
-    return ok ? v : 0;
+    return numeroAlInicio(texto, DecimalEsPunto() ? QStringLiteral(".") : QStringLiteral(","));
+}
+
+double NumeroDecimal(const QString& texto)
+{
+    return numeroAlInicio(texto, QStringLiteral(".,"));
 }
 
 void FiltrarTeclas(QLineEdit* caja, Teclas teclas)

@@ -27,6 +27,12 @@ QString TextoRegional(double valor);
 // optional minus sign, digits and the locale's decimal separator; 0 when the text does not
 // begin with a number.
 double NumeroRegional(const QString& texto);
+// The same with a point or a comma as the decimal mark, whatever the locale (a value typed
+// on one system and pasted on another); for numbers without thousands, such as a current.
+double NumeroDecimal(const QString& texto);
+
+// The yes of a yes/no text box: "Sí" or "Si" in any case, blanks around it ignored.
+bool EsSi(const QString& texto);
 
 // A name or unit text as a text box shows it: the RTU pads its texts with blanks up to the
 // width of their field, and those blanks would fill the box up to its length limit, so
@@ -36,9 +42,11 @@ QString SinBlancosFinales(const QString& texto);
 
 // Key filters of the text boxes.
 enum class Teclas {
-    Digitos,   // control keys and digits; anything else beeps and is dropped
-    Decimal,   // also the minus sign and the decimal separator (a point or a comma typed
-               // becomes the locale's separator)
+    Digitos,          // control keys and digits; anything else beeps and is dropped
+    EnteroConSigno,   // also a minus sign in front of the number (one, at the start)
+    Decimal,          // digits, the minus sign and the decimal separator (a point or a comma
+                      // typed becomes the locale's separator)
+    DecimalSinSigno,  // digits and the decimal separator, no minus sign
 };
 void FiltrarTeclas(QLineEdit* caja, Teclas teclas);
 // The whole text is selected when the box gets the focus.

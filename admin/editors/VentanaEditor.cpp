@@ -29,6 +29,13 @@ void VentanaEditor::closeEvent(QCloseEvent* evento)
         evento->ignore();
 }
 
+bool VentanaEditor::EnviarEscritura(int registro, const QString& datos, double esperar, int16_t veces,
+                                    double puntos)
+{
+    interrumpida_ = true;
+    return editores::EscribirRegistros(registro, datos, esperar, veces, puntos);
+}
+
 void VentanaEditor::Cerrar()
 {
     hide();

@@ -4,6 +4,7 @@
 // window's own (Cerrar).
 
 #include <QDialog>
+#include <cstdint>
 
 class VentanaEditor : public QDialog {
 public:
@@ -12,10 +13,24 @@ public:
     // The close box and Esc; nothing while a write waits.
     void reject() override;
 
+    // A write of this window sent requests to the RTU and did not end with all of them
+    // answered: what the RTU now holds of the block is not known.
+    bool EscrituraInterrumpida() const { return interrumpida_; }
+
 protected:
+    // Sends one function-16 request of the window's block (editores::EscribirRegistros);
+    // true when the RTU answered. From the first request on, the block counts as touched
+    // until the whole write ends well (EscrituraCompleta).
+    bool EnviarEscritura(int registro, const QString& datos, double esperar, int16_t veces,
+                         double puntos = 0);
+    void EscrituraCompleta() { interrumpida_ = false; }
+
     void closeEvent(QCloseEvent* evento) override;
     // What the close box does (hides the window by default, flags unchanged).
     virtual void Cerrar();
     // The window's layout is final: its size is fixed.
     void FijarTamano();
+
+private:
+    bool interrumpida_ = false;
 };

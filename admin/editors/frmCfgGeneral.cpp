@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kObjeto = QStringLiteral("frmCfgGeneral");
@@ -295,17 +297,25 @@ registros::ValoresCFGGeneral frmCfgGeneral::ValoresControles() const
     v.comIdent = NumeroDeTexto(Identificacion->text());
     v.comBaud = NumeroDeTexto(BaudRate->currentText());
     v.comDelRtsTx = NumeroDeTexto(RTSTX->text());
-    v.dispBack = Backlight->currentText().toUpper() == QLatin1String("SI") ? 1 : 0;
+    v.dispBack = editores::EsSi(Backlight->currentText()) ? 1 : 0;
     v.dispTipo = 0;
     // The position of the entry the text names; a text that names none has no position.
     v.dispVar1 = VPanel1->findText(VPanel1->currentText());
     v.dispVar2 = VPanel2->findText(VPanel2->currentText());
     v.entVoltaje = NumeroDeTexto(EVoltaje->text());
-    v.memPresente = CMemoria->currentText().toUpper() == QLatin1String("SI") ? 1 : 0;
+    v.memPresente = editores::EsSi(CMemoria->currentText()) ? 1 : 0;
     v.memPeriodo = NumeroDeTexto(rt::trim(RAlarmas->text()));
     v.pluviometro = optPulsos[2]->isChecked() ? 1 : 0;
     v.resetexterno = chkReset->isChecked() ? 1 : 0;
     v.veleta = chkVeleta->isChecked() ? 1 : 0;
+    // An empty box is no number (the speed has a rule of its own).
+    const std::pair<QLineEdit*, const char*> requeridas[] = {{NSerie, "Número de Serie"},
+                                                              {Identificacion, "Identificación"},
+                                                              {RTSTX, "Delay RTS y TX"},
+                                                              {RAlarmas, "Periodo de registro(min)"}};
+    for (const auto& [caja, campo] : requeridas)
+        if (caja->text().trimmed().isEmpty())
+            v.vacios << QString::fromUtf8(campo);
     return v;
 }
 
@@ -317,7 +327,7 @@ QStringList frmCfgGeneral::ValidarCFGGeneral() const
 bool frmCfgGeneral::GrabarCFGGeneral()
 {
     const QString datos = registros::CodificarCFGGeneral(ValoresControles());
-    return editores::EscribirRegistros(registros::kRegistroCFGGeneral, datos, 2, 3);
+    return EnviarEscritura(registros::kRegistroCFGGeneral, datos, 2, 3);
 }
 
 void frmCfgGeneral::cmdOK_Click()
@@ -335,7 +345,7 @@ void frmCfgGeneral::cmdOK_Click()
     if (MessageService::current().show(
             this,
             QStringLiteral("En esta acción se va a escribir la configuarción general\r\n¿Desea continuar?"),
-            MessageButtons::YesNo, MessageIcon::Question, windowTitle())
+            MessageButtons::YesNo, MessageIcon::Question, windowTitle(), MessageAnswer::No)
         != MessageAnswer::Yes)
         return;
     try {
@@ -344,8 +354,13 @@ void frmCfgGeneral::cmdOK_Click()
             editores::EsperaEscritura espera(*this);
             escrito = GrabarCFGGeneral();
         }
-        if (!escrito)
+        if (!escrito) {
+            // Nothing is stored as written; the dialog stays open for another try.
+            MessageService::current().show(this, QStringLiteral("Error grabando la configuración general"),
+                                           MessageButtons::Ok, MessageIcon::None, windowTitle());
             return;
+        }
+        EscrituraCompleta();
         Grabar = true;
         auto& ajustes = modRTU::Estado().Ajustes;
         if (rt::toInt32(ajustes.readValue(modRTU::kPuerto, 1)) < 11) {

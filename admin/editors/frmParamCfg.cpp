@@ -122,8 +122,9 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
         QLineEdit*& u = Unidad[size_t(k - 1)];
         c = caja(FrameCFG, QStringLiteral("Cuenta%1").arg(k));
         u = caja(FrameCFG, QStringLiteral("Unidad%1").arg(k));
+        // Curve points are signed 16-bit numbers: a minus may stand in front.
         for (QLineEdit* x : {c, u}) {
-            editores::FiltrarTeclas(x, editores::Teclas::Digitos);
+            editores::FiltrarTeclas(x, editores::Teclas::EnteroConSigno);
             editores::SeleccionarAlEnfocar(x);
         }
         gc->addWidget(new QLabel(QStringLiteral("Cuenta %1:").arg(k), FrameCFG), k - 1, 0);

@@ -126,14 +126,14 @@ bool frmParamSDigitales::ArmarGrabarCFDigital(const RecordsetPtr& Dat, int32_t D
 {
     const int salida = (DirMem - registros::RegistroCFGSalidasDig(1)) / 16 + 1;
     const QString datos = registros::CodificarCFGSalidasDig(registros::LeerCFGSalidasDig(Dat), salida);
-    return editores::EscribirRegistros(DirMem, datos, 2, 3);
+    return EnviarEscritura(DirMem, datos, 2, 3);
 }
 
 bool frmParamSDigitales::ArmarGrabarLogAvanzada(LogicasAvanzadas& oLogicas)
 {
     const int salida = (oLogicas.DirMemoria - registros::RegistroTablaLogica(1)) / 10 + 1;
     const QString datos = registros::CodificarTablaLogica(registros::LeerTablaLogica(oLogicas), salida);
-    return editores::EscribirRegistros(oLogicas.DirMemoria, datos, 2, 3, 10);
+    return EnviarEscritura(oLogicas.DirMemoria, datos, 2, 3, 10);
 }
 
 bool frmParamSDigitales::GrabarSalidasDigitales()

@@ -137,7 +137,7 @@ bool frmParametrizacion::ArmarGrabarCFAnalogicas(const RecordsetPtr& Dat, int32_
 {
     const int canal = (DirMem - registros::RegistroCFGEAnalogicas(1)) / 32 + 1;
     const QString datos = registros::CodificarCFGEAnalogicas(registros::LeerCFGEAnalogicas(Dat), canal);
-    return editores::EscribirRegistros(DirMem, datos, 2, 5);
+    return EnviarEscritura(DirMem, datos, 2, 5);
 }
 
 bool frmParametrizacion::GrabarEntradasAnalogicas()

@@ -204,7 +204,23 @@ void frmSDigitales::setConfiguracion(std::shared_ptr<CFGSalidasDig> salida)
     }
     if (avanzadaPosible)
         LlenarListaTerminos();
+    // "Cancelar" gives the term list back what it holds now.
+    terminosRecibidos_.reset();
+    if (s.TieneLogAvanzada())
+        terminosRecibidos_ = s.ColLogAvanzada()->Copia();
     LogicaInterna_Click();
+}
+
+void frmSDigitales::DescartarTerminos()
+{
+    if (Configuracion_ && terminosRecibidos_ && Configuracion_->TieneLogAvanzada())
+        Configuracion_->ColLogAvanzada()->Restaurar(*terminosRecibidos_);
+}
+
+void frmSDigitales::Cerrar()
+{
+    DescartarTerminos();
+    VentanaEditor::Cerrar();
 }
 
 void frmSDigitales::LlenarListaTerminos()
@@ -354,13 +370,21 @@ void frmSDigitales::EliminarAvanzada()
         if (!termino)
             raiseError(ErrorNumber::SubscriptOutOfRange, QStringLiteral("frmSDigitales"),
                        QStringLiteral("La lógica avanzada no tiene el término %1").arg(posicion + 1));
-        if (termino->EsteOperador != CodigoTerminoLogica::Fin) {
+        if (termino->EsteOperador != CodigoTerminoLogica::Fin || posicion >= 1) {
+            // The deleted term becomes an empty term at the last position. When the
+            // expression used all twenty positions, the term now before it must end the
+            // expression, or the empty term would join it: a deletion never adds a term.
+            const bool llena = ultimoMostrado_ == 19;
+            // The last term shown: the one before it becomes the end.
+            if (termino->EsteOperador == CodigoTerminoLogica::Fin) {
+                if (auto anterior = lista->ItemByOrden(int16_t(posicion - 1)))
+                    anterior->EsteOperador = CodigoTerminoLogica::Fin;
+            }
             lista->ReordenarColeccion(int16_t(posicion));
-            LlenarListaTerminos();
-        } else if (posicion >= 1) {
-            if (auto anterior = lista->ItemByOrden(int16_t(posicion - 1)))
-                anterior->EsteOperador = CodigoTerminoLogica::Fin;
-            lista->ReordenarColeccion(int16_t(posicion));
+            if (llena) {
+                if (auto ultimo = lista->ItemByOrden(18))
+                    ultimo->EsteOperador = CodigoTerminoLogica::Fin;
+            }
             LlenarListaTerminos();
         } else {
             const QString pregunta = QStringLiteral(
@@ -405,6 +429,8 @@ void frmSDigitales::cmd_Click(int Index)
         if (Configuracion_)
             CargarSalidasDigitales();
         Acepto_ = true;
+    } else {
+        DescartarTerminos();
     }
     hide();
 }

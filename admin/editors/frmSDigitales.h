@@ -3,14 +3,18 @@
 // internal logic drives it and which one, the retain flag, the conventional logic (alarm
 // conditions per analog input) and the advanced logic (up to twenty terms). It edits the
 // collection's object in place: the term commands change the term list at once, the other
-// fields are copied back on "Aceptar". Nothing is sent to the RTU here.
+// fields are copied back on "Aceptar"; "Cancelar" (or the close box) gives the term list back
+// what it held when the window was filled. Nothing is sent to the RTU here.
 
 #include "CFGSalidasDig.h"
+#include "LogicaAvanzada.h"
 #include "Recordset.h"
 #include "VentanaEditor.h"
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -69,7 +73,13 @@ public:
     std::array<QPushButton*, 2> cmd;
     QPushButton* cmdAyuda;
 
+protected:
+    // The close box: the output is left as it was, terms included.
+    void Cerrar() override;
+
 private:
+    // The term list back to what it held when the window was filled.
+    void DescartarTerminos();
     void LlenarListaTerminos();
     void EditarAvanzada(bool nuevo);
     void EliminarAvanzada();
@@ -80,5 +90,7 @@ private:
     RecordsetPtr RecordEA_;
     bool Acepto_ = false;
     int ultimoMostrado_ = 0;
+    // The terms as the window received them (none for an output without a term list).
+    std::optional<std::vector<LogicaAvanzada>> terminosRecibidos_;
     QButtonGroup* grupoLogica_;
 };

@@ -121,7 +121,7 @@ registros::ValoresCFGS4a20 frmSalida4a20::ValoresControles() const
 bool frmSalida4a20::GrabarCFGSalida4_20()
 {
     const QString datos = registros::CodificarCFGS4a20(ValoresControles());
-    return editores::EscribirRegistros(registros::kRegistroCFGS4a20, datos, 2, 3);
+    return EnviarEscritura(registros::kRegistroCFGS4a20, datos, 2, 3);
 }
 
 void frmSalida4a20::cmd_Click(int Index)
@@ -142,7 +142,7 @@ void frmSalida4a20::cmd_Click(int Index)
                     this,
                     QStringLiteral("En esta acción se va a escribir la configuarción de la salida 4 a "
                                    "20 mA\r\n¿Desea continuar?"),
-                    MessageButtons::YesNo, MessageIcon::Question, windowTitle())
+                    MessageButtons::YesNo, MessageIcon::Question, windowTitle(), MessageAnswer::No)
                 != MessageAnswer::Yes)
                 return;
             bool escrito = false;
@@ -150,7 +150,13 @@ void frmSalida4a20::cmd_Click(int Index)
                 editores::EsperaEscritura espera(*this);
                 escrito = GrabarCFGSalida4_20();
             }
-            if (escrito) {
+            if (!escrito) {
+                // The item keeps its values; the dialog stays open for another try.
+                MessageService::current().show(
+                    this, QStringLiteral("Error grabando la configuración de la salida 4 a 20 mA"),
+                    MessageButtons::Ok, MessageIcon::None, windowTitle());
+            } else {
+                EscrituraCompleta();
                 Grabar = true;
                 // The collection's item follows what the RTU now holds (a collection without
                 // an item has nothing to follow).

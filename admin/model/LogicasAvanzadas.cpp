@@ -86,3 +86,21 @@ bool LogicasAvanzadas::ReordenarColeccion(int16_t numOrdenEliminar)
     eliminado->Negado = 0;
     return true;
 }
+
+std::vector<LogicaAvanzada> LogicasAvanzadas::Copia() const
+{
+    std::vector<LogicaAvanzada> copia;
+    for (const ItemPtr& termino : mCol.items())
+        copia.push_back(*termino);
+    return copia;
+}
+
+bool LogicasAvanzadas::Restaurar(const std::vector<LogicaAvanzada>& copia)
+{
+    const auto& terminos = mCol.items();
+    if (terminos.size() != copia.size())
+        return false;
+    for (size_t i = 0; i < copia.size(); ++i)
+        *terminos[i] = copia[i];
+    return true;
+}

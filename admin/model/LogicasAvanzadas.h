@@ -7,6 +7,8 @@
 #include "ColeccionClaves.h"
 #include "LogicaAvanzada.h"
 
+#include <vector>
+
 class CFGSalidasDig;
 
 class LogicasAvanzadas : public ColeccionModelo<LogicaAvanzada> {
@@ -34,6 +36,13 @@ public:
     // move up one place and the deleted term becomes an empty last term (position 19, end of
     // the expression). A position that no term holds changes nothing and gives false.
     bool ReordenarColeccion(int16_t numOrdenEliminar);
+
+    // The terms as they are now (parts, position, code and key), in the order of adding:
+    // what an editor gives back when the user cancels.
+    std::vector<LogicaAvanzada> Copia() const;
+    // Gives every term back what Copia took. A list whose number of terms changed since is
+    // left as it is (false).
+    bool Restaurar(const std::vector<LogicaAvanzada>& copia);
 
     // The term list is never turned into a record set: no record set.
     RecordsetPtr GetRecMembers() const { return nullptr; }

@@ -96,8 +96,9 @@ void frmComandos::Form_Load()
 
 bool frmComandos::Confirmar(const QString& texto)
 {
+    // Every question here erases, restarts or overwrites the RTU: Enter answers "No".
     return MessageService::current().show(this, texto, MessageButtons::YesNo, MessageIcon::Question,
-                                          windowTitle())
+                                          windowTitle(), MessageAnswer::No)
         == MessageAnswer::Yes;
 }
 

@@ -502,7 +502,7 @@ void frmDatos::BorrarAlTerminar()
     if (!BorrarCartucho->isChecked())
         return;
     if (MessageService::current().show(this, QStringLiteral("Confirma borrar los datos\n¿Desea continuar?"),
-                                       MessageButtons::YesNo, MessageIcon::Question, windowTitle())
+                                       MessageButtons::YesNo, MessageIcon::Question, windowTitle(), MessageAnswer::No)
         != MessageAnswer::Yes)
         return;
     bool borrado = false;

@@ -4,6 +4,7 @@
 #include "EnlaceRtu.h"
 #include "HelpService.h"
 #include "MessageService.h"
+#include "UtilEditores.h"
 #include "VentanaRtu.h"
 #include "modRTU.h"
 
@@ -62,9 +63,10 @@ frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     SalidaMA = new QLineEdit(QStringLiteral("0"), Frame2);
     SalidaMA->setObjectName(QStringLiteral("SalidaMA"));
-    SalidaMA->setMaxLength(3);
+    // A current with its decimals ("12.5"): digits and the decimal separator.
+    SalidaMA->setMaxLength(6);
     SalidaMA->setEnabled(false);
-    FiltroDigitos::Instalar(SalidaMA);
+    editores::FiltrarTeclas(SalidaMA, editores::Teclas::DecimalSinSigno);
     cmdOK420 = boton(Frame2, "cmdOK420", QStringLiteral("OK"));
     auto* g2 = new QHBoxLayout(Frame2);
     g2->addWidget(Label1);
@@ -156,7 +158,9 @@ void frmEstados::cmdOK420_Click()
     if (EsperaRtu::Activa())
         return;
     const OrdenEnCurso orden;
-    const double v = rt::roundHalfEven(rt::val(SalidaMA->text()));
+    // The range applies to the current as typed, decimals included; only the count is
+    // rounded.
+    const double v = editores::NumeroDecimal(SalidaMA->text());
     if (v > 20) {
         MessageService::current().show(this, QStringLiteral("El valor no puede superar 20"),
                                        MessageButtons::OkCancel, MessageIcon::None, windowTitle());

@@ -3,6 +3,7 @@
 #include "RuntimeError.h"
 #include "UiUtil.h"
 #include "modCOM.h"
+#include "modRTU.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -64,7 +65,7 @@ void CargarPuertos(QComboBox* combo)
 void CargarVelocidades(QComboBox* combo)
 {
     combo->clear();
-    for (int v : {300, 1200, 2400, 4800, 9600, 19200})
+    for (int v : modRTU::kVelocidades)
         combo->addItem(QString::number(v), v);
     combo->setCurrentIndex(-1);
 }

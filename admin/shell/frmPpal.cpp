@@ -114,6 +114,8 @@ frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent)
     CrearMenus();
     CrearBarra();
     CrearBarraEstado();
+    // Nothing is cached yet: the cache belongs to the link the settings give.
+    enlaceLeido_ = EnlaceEnUso();
 }
 
 frmPpal::~frmPpal()
@@ -452,6 +454,54 @@ void frmPpal::EstadoConeccion(bool Conected)
     Boton(QStringLiteral("Disconected"))->setChecked(!Conected);
 }
 
+QString frmPpal::EnlaceEnUso() const
+{
+    const EstadoPrograma& estado = modRTU::Estado();
+    const QVariant puerto = estado.Ajustes.readValue(modRTU::kPuerto, 1);
+    QString enlace;
+    if (PuertoTcp::EsTcp(puerto))
+        enlace = QStringLiteral("TCP %1 %2")
+                     .arg(estado.Ajustes.readValue(modRTU::kVelocidad, QStringLiteral("192.168.0.1")).toString(),
+                          puerto.toString());
+    else
+        enlace = QStringLiteral("COM %1 %2").arg(puerto.toString(), estado.ModoTelefono ? telefono_ : QString());
+    return enlace + QStringLiteral(" ID %1").arg(estado.ComIdent);
+}
+
+void frmPpal::ComprobarEnlace()
+{
+    const QString enlace = EnlaceEnUso();
+    if (enlace != enlaceLeido_) {
+        enlaceLeido_ = enlace;
+        for (RecordsetPtr* r : {&RecordGeneral, &RecordEAs, &RecordSD, &Record420, &RecordLogAvanzada,
+                                &RecordAlarmas})
+            r->reset();
+        EstadoPrograma& estado = modRTU::Estado();
+        estado.FirmwareMayor = 0;
+        estado.FirmwareMenor = 0;
+        estado.FirmwareRevision = 0;
+        versionPendiente_ = true;
+        // Errors ignored: the counters only inform.
+        try {
+            EnlaceUtr::actual().ResetCommCounter();
+        } catch (...) {
+        }
+    }
+    MostrarIdentificador();
+}
+
+void frmPpal::MostrarIdentificador()
+{
+    const int16_t id = modRTU::Estado().ComIdent;
+    setWindowTitle(id != 0 ? QStringLiteral("HV7203 - Identificador: %1").arg(id) : QStringLiteral("HV7203"));
+}
+
+void frmPpal::AsegurarVersionFirmware()
+{
+    if (versionPendiente_)
+        PrepararVersionFirmware();
+}
+
 void frmPpal::ConfigurarEnlace()
 {
     const PropertyBag& ajustes = modRTU::Estado().Ajustes;
@@ -569,6 +619,7 @@ bool frmPpal::PrepararVersionFirmware()
         estado.FirmwareMenor = rt::toInt16(partes.value(1));
         estado.FirmwareRevision = rt::toInt16(partes.value(2));
     }
+    versionPendiente_ = false;
     return true;
 }
 
@@ -576,6 +627,8 @@ bool frmPpal::PrepararCFGGeneral()
 {
     return preparar(*this, QStringLiteral("PrepararCFGGeneral"), [this] {
         ConfigurarEnlace();
+        // The editor's pulse input and wind vane follow the firmware.
+        AsegurarVersionFirmware();
         RecordGeneral = EnlaceUtr::actual().CargarConfiguracionGeneral(modRTU::Estado().ComIdent);
     });
 }
@@ -592,6 +645,8 @@ bool frmPpal::PrepararSalidasDigitales(int16_t Cant)
 {
     return preparar(*this, QStringLiteral("PrepararSalidasDigitales"), [this, Cant] {
         ConfigurarEnlace();
+        // The advanced logic is read and written only from firmware 2 on.
+        AsegurarVersionFirmware();
         RecordSD = EnlaceUtr::actual().CargarConfiguracionSDigitales(modRTU::Estado().ComIdent, Cant);
         PrepararLogicaAvanzada();
     });
@@ -646,18 +701,13 @@ bool frmPpal::LeerConfiguracion(bool, bool, bool)
                 QApplication::processEvents();
             };
 
-            if (dialogo->CambieCOMIdent) {
-                // Another RTU: nothing cached belongs to it (the alarms are read afresh
-                // by every alarm action).
-                for (RecordsetPtr* r : {&RecordEAs, &RecordGeneral, &Record420, &RecordSD, &RecordLogAvanzada})
-                    r->reset();
-                try {
-                    EnlaceUtr::actual().ResetCommCounter();
-                } catch (...) {
-                }
-            }
             // A telephone link exists only on the serial medium.
             modRTU::Estado().ModoTelefono = dialogo->chkTelefono->isChecked() && dialogo->MedioSerie();
+            telefono_ = modRTU::Estado().ModoTelefono ? dialogo->TelefonoMarcado() : QString();
+            // Another link or identifier (CambieCOMIdent among them): nothing cached belongs
+            // to the RTU now reached. The caption names it from here on, also when a read
+            // below fails.
+            ComprobarEnlace();
             PrepararVersionFirmware();
             if (dialogo->CHGeneral)
                 PrepararCFGGeneral();
@@ -672,9 +722,10 @@ bool frmPpal::LeerConfiguracion(bool, bool, bool)
             avanzar(100);
             dialogo->EnProgreso(false);
             dialogo->hide();
-            const int16_t id = modRTU::Estado().ComIdent;
-            setWindowTitle(id != 0 ? QStringLiteral("HV7203 - Identificador: %1").arg(id)
-                                   : QStringLiteral("HV7203"));
+            MostrarIdentificador();
+        } else {
+            // A telephone link that failed may have stored another serial port.
+            ComprobarEnlace();
         }
         dialogo.reset();
     } catch (...) {
@@ -692,6 +743,8 @@ void frmPpal::ConfigurarPuerto()
     try {
         dialogo = std::make_unique<frmPuerto>(this);
         DialogRunner::current().run(*dialogo);
+        // The cache goes with the link it was read on.
+        ComprobarEnlace();
         if (dialogo->Configuro()) {
             Ocupacion ocupado(*this);
             const PropertyBag& ajustes = modRTU::Estado().Ajustes;

@@ -4,6 +4,11 @@
 // shared common dialog, owns the read cache of the RTU's data blocks, and saves the
 // settings when it unloads.
 //
+// The read cache belongs to one link: the medium, the serial port (with the telephone
+// number dialled) or the host and TCP port, and the Modbus identifier. When any of them
+// changes, every cached block, the firmware version and the communication counters go, so
+// that nothing read from one RTU is shown for, or written to, another.
+//
 // While it talks to the RTU the window is busy: its menus, toolbar and list are disabled,
 // the pointer is the hourglass and a close request waits until the work ends; events still
 // run, so the window repaints.
@@ -123,6 +128,16 @@ private:
     void Desconectar();
     // Opens the link from the stored settings and refreshes the status bar.
     void ConfigurarEnlace();
+    // The link in use, as a text that differs for every other link.
+    QString EnlaceEnUso() const;
+    // Drops what the window holds of the RTU when the link in use is not the one it was
+    // read on; the caption then names the identifier in use.
+    void ComprobarEnlace();
+    // After a change of link the firmware version is read again before the next block
+    // whose use depends on it.
+    void AsegurarVersionFirmware();
+    // The caption: "HV7203" and the identifier in use (none for identifier 0).
+    void MostrarIdentificador();
     void EntrarOcupado();
     void SalirOcupado();
     void CerrarSiPendiente();
@@ -150,6 +165,10 @@ private:
     QStatusBar* BarraEstado = nullptr;
     QLabel* paneles_[7] = {};
     int ocupado_ = 0;
+    // The link the cached blocks were read on, and the number of a telephone link.
+    QString enlaceLeido_;
+    QString telefono_;
+    bool versionPendiente_ = false;
     bool cierrePendiente_ = false;
     bool descargado_ = false;
 };

@@ -4,7 +4,9 @@
 // general configuration restarts the RTU after its write and sets the link up again.
 //
 // A written block leaves the cache before it is read again: when that read fails, the next
-// use reads the block afresh rather than showing the values the RTU no longer holds.
+// use reads the block afresh rather than showing the values the RTU no longer holds. A write
+// that stopped part way (a request without answer, then "Cancelar") leaves the cache too:
+// the RTU holds some of the new values, and a later write of the old ones would undo them.
 #include "frmPpal.h"
 
 #include "AlarmasColl.h"
@@ -132,6 +134,8 @@ bool frmPpal::MostrarConfiguracion(bool SeValido, bool SoloMostrarCFG)
             recorrer(RecordGeneral, [&] { coleccion->Add(int16_t(coleccion->counT() + 1), RecordGeneral, QString()); });
             editor->CargarListaParamGral(coleccion);
             DialogRunner::current().run(*editor);
+            if (!editor->Grabar && editor->EscrituraInterrumpida())
+                RecordGeneral.reset();
             if (editor->Acepto && !editor->Grabar) {
                 MessageService::current().show(this, QStringLiteral("La configuración no pudo ser grabada"),
                                                MessageButtons::Ok, MessageIcon::Critical, windowTitle());
@@ -227,6 +231,8 @@ bool frmPpal::LeerConfiguracionEntradasAnalogicas(bool, bool, bool Mostrarform)
                     RecordEAs.reset();
                     RecordEAs = EnlaceUtr::actual().CargarConfiguracionEAnalogicas(modRTU::Estado().ComIdent, 4);
                     TextoInfo(QString());
+                } else if (editor->EscrituraInterrumpida()) {
+                    RecordEAs.reset();
                 }
             }
             editor.reset();
@@ -292,6 +298,9 @@ bool frmPpal::LeerConfiguracionSalidasDigitales(bool, bool, bool Mostrarform)
                     if (modRTU::Estado().FirmwareMayor >= 2)
                         RecordLogAvanzada = EnlaceUtr::actual().CargarLogAvanzadaSDigitales(id, 2);
                     TextoInfo(QString());
+                } else if (editor->EscrituraInterrumpida()) {
+                    RecordSD.reset();
+                    RecordLogAvanzada.reset();
                 }
             }
             editor.reset();
@@ -342,6 +351,8 @@ bool frmPpal::LeerConfiguracionSalida4a20(bool, bool, bool Mostrarform)
                     Record420.reset();
                     Record420 = EnlaceUtr::actual().CargarConfiguracion4a20(modRTU::Estado().ComIdent, 1);
                     TextoInfo(QString());
+                } else if (editor->EscrituraInterrumpida()) {
+                    Record420.reset();
                 }
             }
             editor.reset();

@@ -39,6 +39,8 @@ public:
 
     // The serial medium is chosen (the telephone box counts only with it).
     bool MedioSerie() const;
+    // The telephone number dialled by the last accept (empty without a telephone link).
+    QString TelefonoMarcado() const { return telefono_; }
 
     // The progress panel: while it serves as such, the dialog's input is disabled and it
     // cannot be closed.

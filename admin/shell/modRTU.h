@@ -7,6 +7,7 @@
 #include "RuntimeError.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -42,6 +43,10 @@ inline const QString kClave = QStringLiteral("Clave");
 inline const QString kPuerto = QStringLiteral("PUERTO");
 inline const QString kVelocidad = QStringLiteral("Velocidad");
 inline const QString kComIdent = QStringLiteral("COMIDENT");
+
+// The serial speeds (bit/s) the connection dialogs offer: the only ones the program opens a
+// port at, and so the only ones the RTU's own serial speed may be set to.
+inline constexpr std::array<int, 6> kVelocidades{300, 1200, 2400, 4800, 9600, 19200};
 
 // --- Files -----------------------------------------------------------------------------
 QString ArchivoAjustes();   // <program folder>/<program name>.dll

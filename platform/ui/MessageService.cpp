@@ -12,13 +12,13 @@ MessageService* installed = nullptr;
 MessageAnswer MessageService::show(QWidget* parent, const QString& text, MessageButtons buttons,
                                    MessageIcon icon, const QString& title)
 {
-    MessageRequest r;
-    r.text = text;
-    r.buttons = buttons;
-    r.icon = icon;
-    r.title = title;
-    r.parent = parent;
-    return show(r);
+    return show(MessageRequest{text, buttons, icon, title, parent, std::nullopt});
+}
+
+MessageAnswer MessageService::show(QWidget* parent, const QString& text, MessageButtons buttons,
+                                   MessageIcon icon, const QString& title, MessageAnswer defaultButton)
+{
+    return show(MessageRequest{text, buttons, icon, title, parent, defaultButton});
 }
 
 MessageService& MessageService::current()
@@ -55,6 +55,16 @@ std::vector<MessageAnswer> MessageService::answersOf(MessageButtons buttons)
     return {MessageAnswer::Ok};
 }
 
+MessageAnswer MessageService::defaultOf(const MessageRequest& request)
+{
+    const auto answers = answersOf(request.buttons);
+    if (request.defaultButton)
+        for (MessageAnswer a : answers)
+            if (a == *request.defaultButton)
+                return a;
+    return answers.front();
+}
+
 MessageAnswer QtMessageService::show(const MessageRequest& request)
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -82,7 +92,10 @@ MessageAnswer QtMessageService::show(const MessageRequest& request)
         QPushButton* b = box.addButton(buttonText(a), role);
         map.emplace_back(b, a);
     }
-    box.setDefaultButton(static_cast<QPushButton*>(map.front().first));
+    const MessageAnswer byDefault = defaultOf(request);
+    for (auto& [button, a] : map)
+        if (a == byDefault)
+            box.setDefaultButton(static_cast<QPushButton*>(button));
     for (auto& [button, a] : map)
         if (a == MessageAnswer::Cancel || (a == MessageAnswer::No && answers.size() == 2))
             box.setEscapeButton(button);
@@ -119,7 +132,7 @@ MessageAnswer ScriptedMessageService::show(const MessageRequest& request)
     QString title = request.title;
     if (title.isEmpty())
         title = QGuiApplication::applicationDisplayName();
-    shown_.push_back({request.text, request.buttons, request.icon, title, a});
+    shown_.push_back({request.text, request.buttons, request.icon, title, a, defaultOf(request)});
     return a;
 }
 

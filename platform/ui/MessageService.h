@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <deque>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -18,6 +19,8 @@ struct MessageRequest {
     MessageIcon icon = MessageIcon::None;
     QString title; // empty: the application's title
     QWidget* parent = nullptr;
+    // The button that Enter presses; none given: the box's first button.
+    std::optional<MessageAnswer> defaultButton;
 };
 
 class MessageService {
@@ -28,6 +31,10 @@ public:
     MessageAnswer show(QWidget* parent, const QString& text,
                        MessageButtons buttons = MessageButtons::Ok,
                        MessageIcon icon = MessageIcon::None, const QString& title = {});
+    // The same with the button that Enter presses (for a question whose "Sí" erases,
+    // restarts or overwrites the device, "No").
+    MessageAnswer show(QWidget* parent, const QString& text, MessageButtons buttons,
+                       MessageIcon icon, const QString& title, MessageAnswer defaultButton);
 
     // The service the windows use (the real message boxes unless one was installed).
     static MessageService& current();
@@ -38,18 +45,22 @@ public:
     static QString buttonText(MessageAnswer answer);
     // The buttons a box of the given kind offers, in order.
     static std::vector<MessageAnswer> answersOf(MessageButtons buttons);
+    // The button that Enter presses in the box asked for: the one given when the box has
+    // it, else the first.
+    static MessageAnswer defaultOf(const MessageRequest& request);
 };
 
-// Real message boxes (QMessageBox with Spanish buttons). The first button is the default
-// one; Esc answers Cancel or No when the box has it.
+// Real message boxes (QMessageBox with Spanish buttons). The default button is the one the
+// request names, else the first; Esc answers Cancel or No when the box has it.
 class QtMessageService : public MessageService {
 public:
     using MessageService::show;
     MessageAnswer show(const MessageRequest& request) override;
 };
 
-// For tests: records every message and answers with the next scripted answer; without
-// one, with the box's first button (and counts it as unscripted).
+// For tests: records every message (with the button that Enter would press) and answers
+// with the next scripted answer; without one, with the box's first button (and counts it
+// as unscripted).
 class ScriptedMessageService : public MessageService {
 public:
     struct Shown {
@@ -58,6 +69,7 @@ public:
         MessageIcon icon;
         QString title;
         MessageAnswer answer;
+        MessageAnswer defaultButton;
     };
     ScriptedMessageService() { install(this); }
     ~ScriptedMessageService() override;

@@ -93,9 +93,16 @@ TEST(RegistroCFGGeneral, FieldsThatDoNotFitAreRefusedByName)
         {"period 300", [](auto& v) { v.memPeriodo = 300; },
          {"El valor de Periodo de registro(min) debe estar entre 0 y 255 (es 300)"}},
         {"baud 70000", [](auto& v) { v.comBaud = 70000; },
-         {"El valor de Baud Rate debe estar entre 1 y 65535 (es 70000)"}},
+         {"El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200"}},
         {"baud 0", [](auto& v) { v.comBaud = 0; },
-         {"El valor de Baud Rate debe estar entre 1 y 65535 (es 0)"}},
+         {"El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200"}},
+        {"baud 96, a slip of 9600", [](auto& v) { v.comBaud = 96; },
+         {"El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200"}},
+        {"baud 38400, no speed of the program", [](auto& v) { v.comBaud = 38400; },
+         {"El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200"}},
+        {"empty serial and period, named first",
+         [](auto& v) { v.vacios = QStringList{"Número de Serie", "Periodo de registro(min)"}; },
+         {"Debe indicar el valor de Número de Serie", "Debe indicar el valor de Periodo de registro(min)"}},
         {"panel text of no entry", [](auto& v) { v.dispVar2 = -1; },
          {"La segunda variable en panel debe ser una de la lista"}},
     };
@@ -110,11 +117,16 @@ TEST(RegistroCFGGeneral, FieldsThatDoNotFitAreRefusedByName)
 TEST(RegistroCFGS4a20, ExamplesAndRefusals)
 {
     EXPECT_EQ(CodificarCFGS4a20({1, 2, 0, 255}), QStringLiteral("010200FF"));
-    EXPECT_EQ(CodificarCFGS4a20({0, 0, 0, 0}), QStringLiteral("00000000"));
+    EXPECT_EQ(CodificarCFGS4a20({0, 4, 0, 0}), QStringLiteral("00040000"));
+    // The output follows one of the four inputs: 0 and 5 are none of them.
+    EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 0, 0, 0}); }),
+              QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es 0)"));
+    EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 5, 0, 0}); }),
+              QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es 5)"));
     EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 1, 0, 1023}); }),
               QStringLiteral("El valor de Cuenta a 20 mA debe estar entre 0 y 255 (es 1023)"));
     EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 256, -1, 0}); }),
-              QStringLiteral("El valor de Conectada a entrada debe estar entre 0 y 255 (es 256)\r\n"
+              QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es 256)\r\n"
                              "El valor de Cuenta a 4 mA debe estar entre 0 y 255 (es -1)"));
 }
 

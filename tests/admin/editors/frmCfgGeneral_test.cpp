@@ -267,14 +267,23 @@ TEST_F(CfgGeneral, ASerialLinkStoresTheNewBaudRate)
     EXPECT_TRUE(QFile::exists(modRTU::ArchivoAjustes()));
 }
 
-TEST_F(CfgGeneral, NoAnswerKeepsTheDialogOpenWithoutMessage)
+TEST_F(CfgGeneral, NoAnswerKeepsTheDialogOpenAndSaysTheWriteFailed)
 {
+    modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, 3);
+    modRTU::Estado().Ajustes.writeValue(modRTU::kVelocidad, QStringLiteral("9600"));
     auto f = Abrir(General{});
+    f->BaudRate->setEditText(QStringLiteral("19200"));
     rtu.setSwitchedOff(true);
     mensajes.answer(MessageAnswer::Yes);
     f->cmdOK->click();
     EXPECT_EQ(Peticiones().size(), 4);  // the retry count 3: four attempts
-    EXPECT_EQ(mensajes.shown().size(), 1u);
+    ASSERT_EQ(mensajes.shown().size(), 2u);
+    EXPECT_EQ(mensajes.shown()[1].text, QStringLiteral("Error grabando la configuración general"));
+    EXPECT_EQ(mensajes.shown()[1].buttons, MessageButtons::Ok);
+    EXPECT_EQ(mensajes.shown()[1].icon, MessageIcon::None);
+    EXPECT_EQ(mensajes.shown()[1].title, QStringLiteral("Configuración General"));
+    // Nothing is stored as written: the program keeps its speed.
+    EXPECT_EQ(modRTU::Estado().Ajustes.readValue(modRTU::kVelocidad).toString(), "9600");
     EXPECT_TRUE(f->Acepto);
     EXPECT_FALSE(f->Grabar);
     EXPECT_TRUE(f->isVisible());
@@ -331,4 +340,90 @@ TEST_F(CfgGeneral, TheCloseBoxOnlyHidesAndEscCancels)
     QCoreApplication::sendEvent(g.get(), &esc);
     EXPECT_FALSE(g->isVisible());
     EXPECT_FALSE(g->Acepto);
+}
+
+TEST_F(CfgGeneral, BaudRateMustBeASpeedOfTheConnectionDialog)
+{
+    // A serial link: a speed that passes becomes the program's own.
+    modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, 3);
+    const struct {
+        const char* texto;
+        int escrita;   // 0: refused before any request
+    } casos[] = {{"96OO", 0}, {"96", 0}, {"1920O", 0}, {"38400", 0}, {"0", 0}, {"", 0},
+                 {"300", 300}, {"1200", 1200}, {"2400", 2400}, {"4800", 4800}, {"9600", 9600},
+                 {"19200", 19200}};
+    for (const auto& c : casos) {
+        modRTU::Estado().Ajustes.writeValue(modRTU::kVelocidad, QStringLiteral("9600"));
+        rtu.setGeneralConfig(rtusim::RtuGeneralConfig{});
+        rtu.clearRequestLog();
+        mensajes.clear();
+        auto f = Abrir(General{});
+        Ejemplo(*f);
+        f->BaudRate->setEditText(QString::fromLatin1(c.texto));
+        mensajes.answer(MessageAnswer::Yes);
+        f->cmdOK->click();
+        ASSERT_FALSE(mensajes.shown().empty()) << c.texto;
+        if (c.escrita == 0) {
+            EXPECT_EQ(mensajes.shown()[0].text,
+                      QStringLiteral("El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200\r\n"))
+                << c.texto;
+            EXPECT_TRUE(Peticiones().isEmpty()) << c.texto;
+            EXPECT_FALSE(f->Acepto) << c.texto;
+            EXPECT_TRUE(f->isVisible()) << c.texto;
+            EXPECT_EQ(modRTU::Estado().Ajustes.readValue(modRTU::kVelocidad).toString(), "9600") << c.texto;
+        } else {
+            EXPECT_EQ(rtu.generalConfig().comBaud, c.escrita) << c.texto;
+            EXPECT_EQ(modRTU::Estado().Ajustes.readValue(modRTU::kVelocidad).toString(),
+                      QString::number(c.escrita))
+                << c.texto;
+        }
+    }
+}
+
+TEST_F(CfgGeneral, SiWithOrWithoutItsAccentMeansYes)
+{
+    const struct {
+        const char* texto;
+        int valor;
+    } casos[] = {{"Sí", 1}, {"Si", 1}, {"si", 1}, {"SÍ", 1}, {"sí", 1}, {" Sí ", 1},
+                 {"No", 0}, {"no", 0}, {"S", 0}, {"Sin", 0}, {"", 0}};
+    for (const auto& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        rtu.setGeneralConfig(rtusim::RtuGeneralConfig{});
+        mensajes.clear();
+        auto f = Abrir(General{});
+        Ejemplo(*f);
+        f->Backlight->setEditText(texto);
+        f->CMemoria->setEditText(texto);
+        mensajes.answer(MessageAnswer::Yes);
+        f->cmdOK->click();
+        ASSERT_TRUE(f->Grabar) << c.texto;
+        EXPECT_EQ(rtu.generalConfig().dispBack, c.valor) << c.texto;
+        EXPECT_EQ(rtu.generalConfig().memPresente, c.valor) << c.texto;
+    }
+}
+
+TEST_F(CfgGeneral, AnEmptyNumberIsRefusedNamingItsField)
+{
+    const struct {
+        const char* caja;
+        const char* texto;   // what is left in it
+        const char* mensaje;
+    } casos[] = {{"NSerie", "", "Debe indicar el valor de Número de Serie\r\n"},
+                 {"Identificacion", "", "Debe indicar el valor de Identificación\r\n"},
+                 {"RTSTX", "", "Debe indicar el valor de Delay RTS y TX\r\n"},
+                 {"RAlarmas", "  ", "Debe indicar el valor de Periodo de registro(min)\r\n"}};
+    for (const auto& c : casos) {
+        mensajes.clear();
+        auto f = Abrir(General{});
+        Ejemplo(*f);
+        control<QLineEdit>(*f, c.caja)->setText(QString::fromLatin1(c.texto));
+        mensajes.answer(MessageAnswer::Yes);
+        f->cmdOK->click();
+        ASSERT_FALSE(mensajes.shown().empty()) << c.caja;
+        EXPECT_EQ(mensajes.shown()[0].text, QString::fromUtf8(c.mensaje)) << c.caja;
+        EXPECT_FALSE(f->Acepto) << c.caja;
+    }
+    EXPECT_TRUE(Peticiones().isEmpty());
+    EXPECT_EQ(rtu.generalConfig().nroSerie, 1203);
 }

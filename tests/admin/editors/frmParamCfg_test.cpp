@@ -215,3 +215,50 @@ TEST_F(ParamCfg, HelpShowsItsTopic)
     ASSERT_EQ(ayuda.calls().size(), 1u);
     EXPECT_EQ(ayuda.calls()[0].context, 10);
 }
+
+TEST_F(ParamCfg, CurvePointsTakeALeadingMinus)
+{
+    const struct {
+        const char* tecleado;
+        const char* queda;
+        int valor;
+        size_t pitidos;
+    } casos[] = {{"-500", "-500", -500, 0}, {"-32768", "-32768", -32768, 0}, {"5-0", "50", 50, 1},
+                 {"--5", "-5", -5, 1},       {"-1a", "-1", -1, 1},          {"7", "7", 7, 0}};
+    for (const auto& c : casos) {
+        auto objeto = Entrada1();
+        auto f = Abrir(objeto);
+        for (QLineEdit* caja : {f->Cuenta[0], f->Unidad[0]}) {
+            caja->clear();
+            pitidos.clear();
+            Teclear(caja, QString::fromLatin1(c.tecleado));
+            EXPECT_EQ(caja->text(), QString::fromLatin1(c.queda)) << c.tecleado;
+            EXPECT_EQ(pitidos.size(), c.pitidos) << c.tecleado;
+        }
+        f->findChild<QPushButton*>("cmd_0")->click();
+        EXPECT_EQ(objeto->cta(1), c.valor) << c.tecleado;
+        EXPECT_EQ(objeto->ui(1), c.valor) << c.tecleado;
+    }
+}
+
+TEST_F(ParamCfg, TheMinusGoesOnlyInFrontOfTheNumber)
+{
+    auto f = Abrir(Entrada1());
+    QLineEdit* caja = f->Cuenta[4];
+    caja->setText("12");
+    caja->setCursorPosition(0);
+    Teclear(caja, "-");
+    EXPECT_EQ(caja->text(), "-12");
+    // A second one, in front or behind, beeps.
+    caja->setCursorPosition(0);
+    Teclear(caja, "-");
+    caja->setCursorPosition(3);
+    Teclear(caja, "-");
+    EXPECT_EQ(caja->text(), "-12");
+    EXPECT_EQ(pitidos.size(), 2u);
+    // Typed over a selection that starts at the front, it replaces it.
+    caja->selectAll();
+    Teclear(caja, "-4");
+    EXPECT_EQ(caja->text(), "-4");
+    EXPECT_EQ(pitidos.size(), 2u);
+}

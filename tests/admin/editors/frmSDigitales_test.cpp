@@ -265,7 +265,7 @@ TEST_F(SDigitales, DeletingTerms)
     EXPECT_EQ(terminos(*g).size(), 1);
 }
 
-TEST_F(SDigitales, CancelKeepsTermEditsButNotTheFields)
+TEST_F(SDigitales, CancelKeepsNeitherTermEditsNorTheFields)
 {
     Salida s;
     s.logInt = 2;
@@ -282,7 +282,7 @@ TEST_F(SDigitales, CancelKeepsTermEditsButNotTheFields)
     f->cmd[1]->click();
     EXPECT_FALSE(f->Acepto());
     EXPECT_EQ(salida->ident, QStringLiteral("Bomba 1   "));
-    EXPECT_EQ(codigos(*salida).at(0), O + 0);
+    EXPECT_EQ(codigos(*salida).at(0), Y + 0);
 }
 
 TEST_F(SDigitales, TermEditorShowsAndTakesBackATerm)
@@ -335,6 +335,109 @@ TEST_F(SDigitales, TermWithAnOperandOfNoEntryCannotBeAccepted)
     EXPECT_FALSE(f.Acepto());
     EXPECT_EQ(termino->EsteOperando, 13);
     EXPECT_TRUE(RegistroErrores().contains("\"frmLogAvanzada\",\"cmd_Click 0\""));
+}
+
+TEST_F(SDigitales, DeletingATermNeverAddsOne)
+{
+    Salida s;
+    s.logInt = 2;
+    struct Caso {
+        const char* nombre;
+        bool ultimoFinal;   // the twentieth term ends the expression (else it carries AND)
+        int borrar;         // the position deleted
+    };
+    const Caso casos[] = {{"all AND, first", false, 0},    {"all AND, middle", false, 7},
+                          {"all AND, 19th", false, 18},    {"all AND, 20th", false, 19},
+                          {"last ends, middle", true, 7},  {"last ends, 20th", true, 19}};
+    for (const Caso& c : casos) {
+        // Operands 1 to 12 in turn: no term is the low alarm of the first input, which is
+        // what an emptied term reads as.
+        std::vector<int> tabla;
+        for (int p = 0; p < 20; ++p)
+            tabla.push_back(Y + 1 + p % 12);
+        if (c.ultimoFinal)
+            tabla[19] -= Y;
+        auto salida = Salida1(s, tabla);
+        auto f = Abrir(salida);
+        ASSERT_EQ(terminos(*f).size(), 20) << c.nombre;
+        Seleccionar(*f, c.borrar);
+        f->findChild<QAction*>("Delete")->trigger();
+
+        // Nineteen terms: the others in their order, the last of them the end; then an
+        // empty term.
+        std::vector<int> esperado = tabla;
+        esperado.erase(esperado.begin() + c.borrar);
+        esperado[18] &= ~(Y | O);
+        esperado.push_back(0);
+        EXPECT_EQ(codigos(*salida), esperado) << c.nombre;
+        const QStringList lista = terminos(*f);
+        EXPECT_EQ(lista.size(), 19) << c.nombre;
+        EXPECT_TRUE(lista.last().endsWith(QStringLiteral("---"))) << c.nombre;
+        EXPECT_FALSE(lista.join('|').contains(QStringLiteral("Alarma de Baja Nivel"))) << c.nombre;
+        EXPECT_TRUE(mensajes.shown().empty()) << c.nombre;
+    }
+}
+
+TEST_F(SDigitales, CancelLeavesTheTermsAsTheyWere)
+{
+    Salida s;
+    s.logInt = 2;
+    const std::vector<int> tabla = {Y + 0, O + 4, NO + 8};
+    struct Caso {
+        const char* nombre;
+        const char* orden;   // toolbar key
+        int fila;            // the row selected first (-1: none)
+        bool cajaDeCierre;   // closed with the window's close box instead of "Cancelar"
+    };
+    const Caso casos[] = {{"new term", "New", -1, false},  {"edited term", "Open", 1, false},
+                          {"deleted term", "Delete", 0, false}, {"deleted last term", "Delete", 2, false},
+                          {"new term, close box", "New", -1, true}, {"deleted term, close box", "Delete", 1, true}};
+    for (const Caso& c : casos) {
+        auto salida = Salida1(s, tabla);
+        const std::vector<int> antes = codigos(*salida);
+        std::vector<QString> claves;
+        for (int p = 0; p < 20; ++p)
+            claves.push_back(salida->ColLogAvanzada()->ItemByOrden(int16_t(p))->Key);
+        auto f = Abrir(salida);
+        if (QLatin1String(c.orden) != QLatin1String("Delete")) {
+            dialogos.then([](QDialog& d) {
+                auto& editor = static_cast<frmlogAvanzada&>(d);
+                editor.cboOperando->setCurrentIndex(5);
+                editor.cboOperador->setCurrentIndex(2);  // OR
+                editor.cmd[0]->click();
+            });
+        }
+        if (c.fila >= 0)
+            Seleccionar(*f, c.fila);
+        f->findChild<QAction*>(QString::fromLatin1(c.orden))->trigger();
+        ASSERT_NE(codigos(*salida), antes) << c.nombre;  // the list changed at once
+        if (c.cajaDeCierre)
+            f->close();
+        else
+            f->cmd[1]->click();
+        EXPECT_FALSE(f->isVisible()) << c.nombre;
+        EXPECT_FALSE(f->Acepto()) << c.nombre;
+        EXPECT_EQ(codigos(*salida), antes) << c.nombre;
+        for (int p = 0; p < 20; ++p)
+            EXPECT_EQ(salida->ColLogAvanzada()->ItemByOrden(int16_t(p))->Key, claves[size_t(p)]) << c.nombre << p;
+        // Opened again, it shows the three terms it had.
+        auto g = Abrir(salida);
+        EXPECT_EQ(terminos(*g).size(), 3) << c.nombre;
+    }
+    EXPECT_EQ(dialogos.pending(), 0u);
+}
+
+TEST_F(SDigitales, AcceptKeepsTheTermEdits)
+{
+    Salida s;
+    s.logInt = 2;
+    auto salida = Salida1(s, {Y + 0, O + 4, NO + 8});
+    auto f = Abrir(salida);
+    Seleccionar(*f, 1);
+    f->findChild<QAction*>("Delete")->trigger();
+    f->cmd[0]->click();
+    EXPECT_TRUE(f->Acepto());
+    EXPECT_EQ(codigos(*salida), (std::vector<int>{Y + 0, NO + 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(PersonalizarNombre, SubstitutionTable)

@@ -79,7 +79,7 @@ TEST_F(Salida4a20, AcceptingWritesTheRecordAndUpdatesTheItem)
     EXPECT_EQ(item->cta20mA, 255);
 }
 
-TEST_F(Salida4a20, NoAnswerKeepsTheDialogOpenAndTheItemUnchanged)
+TEST_F(Salida4a20, NoAnswerKeepsTheDialogOpenAndTheItemUnchangedAndSaysSo)
 {
     auto f = Abrir(0, 1, 4, 200);
     rtu.setSwitchedOff(true);
@@ -87,7 +87,11 @@ TEST_F(Salida4a20, NoAnswerKeepsTheDialogOpenAndTheItemUnchanged)
     mensajes.answer(MessageAnswer::Yes);
     f->cmd[0]->click();
     EXPECT_EQ(Peticiones().size(), 4);
-    EXPECT_EQ(mensajes.shown().size(), 1u);
+    ASSERT_EQ(mensajes.shown().size(), 2u);
+    EXPECT_EQ(mensajes.shown()[1].text, QStringLiteral("Error grabando la configuración de la salida 4 a 20 mA"));
+    EXPECT_EQ(mensajes.shown()[1].buttons, MessageButtons::Ok);
+    EXPECT_EQ(mensajes.shown()[1].icon, MessageIcon::None);
+    EXPECT_EQ(mensajes.shown()[1].title, QStringLiteral("Salida 4 a 20 mA"));
     EXPECT_FALSE(f->Grabar);
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->isEnabled());
@@ -157,4 +161,35 @@ TEST_F(Salida4a20, AnErrorOfTheLinkIsLoggedAndShown)
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(f->isEnabled());
     PortMap::setFolder(QString());
+}
+
+TEST_F(Salida4a20, TheInputMustBeOneOfTheFourInputs)
+{
+    const struct {
+        const char* texto;
+        int escrita;   // 0: refused before any request
+        int leida;     // the number the box holds
+    } casos[] = {{"0", 0, 0}, {"5", 0, 5}, {"9", 0, 9}, {"", 0, 0}, {"255", 0, 255},
+                 {"1", 1, 1}, {"2", 2, 2}, {"3", 3, 3}, {"4", 4, 4}};
+    for (const auto& c : casos) {
+        rtu.setOutput4a20({0, 1, 4, 200});
+        rtu.clearRequestLog();
+        mensajes.clear();
+        auto f = Abrir(0, 1, 4, 200);
+        f->Entrada->setText(QString::fromLatin1(c.texto));
+        mensajes.answer(MessageAnswer::Yes);
+        f->cmd[0]->click();
+        ASSERT_FALSE(mensajes.shown().empty()) << c.texto;
+        if (c.escrita == 0) {
+            EXPECT_EQ(mensajes.shown()[0].text,
+                      QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es %1)").arg(c.leida))
+                << c.texto;
+            EXPECT_TRUE(Peticiones().isEmpty()) << c.texto;
+            EXPECT_FALSE(f->Grabar) << c.texto;
+            EXPECT_EQ(rtu.output4a20().aiSetup, 1) << c.texto;
+        } else {
+            EXPECT_TRUE(f->Grabar) << c.texto;
+            EXPECT_EQ(rtu.output4a20().aiSetup, c.escrita) << c.texto;
+        }
+    }
 }

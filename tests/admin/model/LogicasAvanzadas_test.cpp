@@ -214,6 +214,33 @@ TEST_F(ListaDeVeinte, PositionNoTermHoldsChangesNothing)
     EXPECT_EQ(posiciones(lista), antes);
 }
 
+TEST_F(ListaDeVeinte, RestoringACopyUndoesDeletionsAndEditsTermByTerm)
+{
+    const auto antes = codigos();
+    const std::vector<LogicaAvanzada> copia = lista.Copia();
+    ASSERT_EQ(copia.size(), 20u);
+    lista.ReordenarColeccion(4);
+    lista.ReordenarColeccion(0);
+    lista.ItemByOrden(7)->EsteOperando = 11;
+    lista.ItemByOrden(7)->Negado = 128;
+    ASSERT_NE(codigos(), antes);
+    EXPECT_TRUE(lista.Restaurar(copia));
+    EXPECT_EQ(codigos(), antes);
+    // Positions and keys are those of the loading again.
+    for (int p = 0; p < 20; ++p)
+        EXPECT_EQ(lista.ItemByOrden(int16_t(p))->Key, QStringLiteral("C%1").arg(p));
+}
+
+TEST_F(ListaDeVeinte, ACopyOfAnotherNumberOfTermsIsNotRestored)
+{
+    std::vector<LogicaAvanzada> copia = lista.Copia();
+    copia.pop_back();
+    lista.ReordenarColeccion(2);
+    const auto despues = codigos();
+    EXPECT_FALSE(lista.Restaurar(copia));
+    EXPECT_EQ(codigos(), despues);
+}
+
 TEST(CFGSalidasDigLogica, ListIsCreatedOnceWithTheOutputAsParent)
 {
     CFGSalidasDig salida;

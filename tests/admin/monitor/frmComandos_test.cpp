@@ -53,6 +53,8 @@ TEST_F(Comandos, ResponderNoNoEnviaNada)
         EXPECT_EQ(mensajes.shown()[0].buttons, MessageButtons::YesNo);
         EXPECT_EQ(mensajes.shown()[0].icon, MessageIcon::Question);
         EXPECT_EQ(mensajes.shown()[0].title, QStringLiteral("Comandos al HV7203"));
+        // "Sí" writes the clock, erases or restarts: Enter answers "No".
+        EXPECT_EQ(mensajes.shown()[0].defaultButton, MessageAnswer::No) << boton;
     }
     EXPECT_TRUE(rtu.requestLog().isEmpty());
     EXPECT_EQ(rtu.eraseCount(), 0);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <utility>
@@ -63,7 +64,8 @@ TEST_F(Estados, ControlesYTextos)
         EXPECT_EQ(t, QString::fromUtf8(texto)) << nombre;
     }
     EXPECT_EQ(control<QLineEdit>("SalidaMA")->text(), QStringLiteral("0"));
-    EXPECT_EQ(control<QLineEdit>("SalidaMA")->maxLength(), 3);
+    // Room for a current with decimals, "12.75".
+    EXPECT_EQ(control<QLineEdit>("SalidaMA")->maxLength(), 6);
     EXPECT_TRUE(control<QPushButton>("cmdOK")->isDefault());
 }
 
@@ -189,20 +191,64 @@ TEST_F(Estados, Corriente420SinRespuesta)
     EXPECT_EQ(mensajes.shown()[0].icon, MessageIcon::Critical);
 }
 
-TEST_F(Estados, LaCajaSoloAdmiteCifras)
+TEST_F(Estados, LaCajaAdmiteCifrasYElSeparadorDecimal)
 {
     abrir(0, 0, 0);
     int pitidos = 0;
     ui::setBeepHandler([&] { ++pitidos; });
     QLineEdit* caja = control<QLineEdit>("SalidaMA");
     caja->clear();
-    QTest::keyClicks(caja, QStringLiteral("1a.2"));
-    EXPECT_EQ(caja->text(), QStringLiteral("12"));
+    QTest::keyClicks(caja, QStringLiteral("1a.2-"));
+    EXPECT_EQ(caja->text(), QStringLiteral("1.2"));
     EXPECT_EQ(pitidos, 2);
     QTest::keyClick(caja, Qt::Key_Backspace);
-    EXPECT_EQ(caja->text(), QStringLiteral("1"));
+    EXPECT_EQ(caja->text(), QStringLiteral("1."));
     EXPECT_EQ(pitidos, 2);
     ui::setBeepHandler({});
+}
+
+TEST_F(Estados, CorrienteConDecimalesSeControlaAntesDeRedondear)
+{
+    struct Caso {
+        const char* locale;
+        const char* texto;
+        bool tecleado;        // typed key by key (else pasted)
+        int cuenta;           // -1: refused
+        const char* mensaje;
+    };
+    const char* const bien = "La operación solicitada fue realizada en forma satisfactoria";
+    const char* const menor = "El valor no puede ser menor a 4";
+    const char* const mayor = "El valor no puede superar 20";
+    const Caso casos[] = {
+        {"C", "3.5", false, -1, menor},       {"C", "3.99", false, -1, menor},
+        {"C", "4.5", false, 8, bien},         {"C", "12.5", true, 135, bien},
+        {"C", "12,5", true, 135, bien},       {"C", "19.99", false, 255, bien},
+        {"C", "20.4", false, -1, mayor},      {"C", "20", true, 255, bien},
+        {"es_AR", "12,5", true, 135, bien},   {"es_AR", "12.5", true, 135, bien},
+        {"es_AR", "4.5", false, 8, bien},     {"es_AR", "3,5", false, -1, menor},
+    };
+    abrir(0, 0, 0);
+    QLineEdit* caja = control<QLineEdit>("SalidaMA");
+    for (const Caso& c : casos) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        rtu.clearRequestLog();
+        mensajes.clear();
+        caja->clear();
+        if (c.tecleado)
+            QTest::keyClicks(caja, QString::fromLatin1(c.texto));
+        else
+            caja->setText(QString::fromLatin1(c.texto));
+        pulsar("cmdOK420");
+        ASSERT_EQ(mensajes.shown().size(), 1u) << c.locale << " " << c.texto;
+        EXPECT_EQ(mensajes.shown()[0].text, QString::fromUtf8(c.mensaje)) << c.locale << " " << c.texto;
+        if (c.cuenta < 0) {
+            EXPECT_TRUE(rtu.requestLog().isEmpty()) << c.locale << " " << c.texto;
+        } else {
+            EXPECT_EQ(rtu.requestLog().size(), 1) << c.locale << " " << c.texto;
+            EXPECT_EQ(rtu.forced4a20Count(), c.cuenta) << c.locale << " " << c.texto;
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(Estados, MientrasEsperaLaVentanaNoAceptaOrdenesNiSeCierra)

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers of the connection tests: a port map of links in a folder of its own, the records
-// of the program's error log, and finding controls by name.
+// of the program's error log, finding controls by name, and choosing the link in the
+// connection and port dialogs.
 
+#include "IpAddressEdit.h"
 #include "PortMap.h"
 #include "TestPaths.h"
 #include "modRTU.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <initializer_list>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,6 +25,12 @@
 class MapaPuertos {
 public:
     MapaPuertos() : dir_(testsupport::makeTempDir()) { PortMap::setFolder(dir_->path()); }
+    // With the ports COM n given linked to something that exists.
+    explicit MapaPuertos(std::initializer_list<int> puertos) : MapaPuertos()
+    {
+        for (int n : puertos)
+            enlazar(n);
+    }
     ~MapaPuertos() { PortMap::setFolder(QString()); }
     // Links comN to the target (a missing target makes a dangling link).
     void enlazar(int n, const QString& destino = QStringLiteral("/dev/null")) const
@@ -63,4 +72,23 @@ T* control(QWidget& w, const char* nombre)
     auto* c = w.findChild<T*>(QString::fromLatin1(nombre));
     EXPECT_NE(c, nullptr) << nombre;
     return c;
+}
+
+// The connection or port dialog on TCP/IP, with the address and the port typed in.
+inline void ElegirTcp(QWidget& dialogo, const QString& ip, const QString& puerto)
+{
+    control<QRadioButton>(dialogo, "optMedio_1")->click();
+    control<IpAddressEdit>(dialogo, "DirIP")->setAddress(ip);
+    control<QLineEdit>(dialogo, "txtPuertoIP")->setText(puerto);
+}
+
+// The connection or port dialog on a serial port of its list (`lista`, the dialog's own
+// name for it) at 9600 bit/s.
+inline void ElegirSerie(QWidget& dialogo, const char* lista, int com)
+{
+    control<QRadioButton>(dialogo, "optMedio_0")->click();
+    auto* puertos = control<QComboBox>(dialogo, lista);
+    puertos->setCurrentIndex(puertos->findData(com));
+    auto* velocidades = control<QComboBox>(dialogo, "CVelocidad");
+    velocidades->setCurrentIndex(velocidades->findData(9600));
 }

@@ -193,7 +193,7 @@ TEST_F(Ppal, CancelledDialogReadsNothingAndKeepsTheCaption)
     EXPECT_FALSE(QFile::exists(ajustes()));
 }
 
-TEST_F(Ppal, ChangedIdentifierDropsTheCachedBlocksButNotTheAlarms)
+TEST_F(Ppal, ChangedIdentifierDropsEveryCachedBlock)
 {
     conexion(Conexion{});
     frmPpal& w = abrir();
@@ -209,9 +209,10 @@ TEST_F(Ppal, ChangedIdentifierDropsTheCachedBlocksButNotTheAlarms)
     enlace.llamadas.clear();
     w.mnuAcciones_Click(4);
     EXPECT_TRUE(w.RecordEAs && w.RecordSD);
+    EXPECT_EQ(w.RecordAlarmas, alarmas);
     EXPECT_TRUE(enlace.de(QStringLiteral("ResetCommCounter")).isEmpty());
 
-    // Another identifier: every configuration block goes, the counters restart.
+    // Another identifier: every block goes, the alarm states too; the counters restart.
     Conexion otro = soloGeneral;
     otro.general = false;
     otro.ident = QStringLiteral("2");
@@ -221,7 +222,7 @@ TEST_F(Ppal, ChangedIdentifierDropsTheCachedBlocksButNotTheAlarms)
     EXPECT_EQ(enlace.de(QStringLiteral("ResetCommCounter")).size(), 1);
     EXPECT_FALSE(w.RecordGeneral || w.RecordEAs || w.RecordSD || w.RecordLogAvanzada);
     EXPECT_TRUE(w.Record420); // read again by this read
-    EXPECT_EQ(w.RecordAlarmas, alarmas);
+    EXPECT_FALSE(w.RecordAlarmas);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("HV7203 - Identificador: 2"));
 }
 
@@ -241,8 +242,9 @@ TEST_F(Ppal, BlockWithoutReplyEndsTheReadWithTwoRecordsAndTheMessage)
     EXPECT_EQ(mensajes->shown()[0].text, QStringLiteral("La operación solicitada no puede ser completada\n"
                                                         "[Sin datos en el puerto de comunicación]"));
     EXPECT_EQ(mensajes->shown()[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(mensajes->shown()[0].title, QStringLiteral("HV7203"));
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("HV7203"));
+    // The requests went to identifier 1, and the caption says so although the read failed.
+    EXPECT_EQ(mensajes->shown()[0].title, QStringLiteral("HV7203 - Identificador: 1"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("HV7203 - Identificador: 1"));
     EXPECT_TRUE(w.RecordGeneral);
     EXPECT_FALSE(w.RecordEAs || w.Record420);
     EXPECT_EQ(progreso, (QList<int>{0, 15}));
@@ -477,7 +479,8 @@ TEST_F(Ppal, AcceptedPortDialogOpensTheNewLinkWithRts)
         pulsar(d, "CmdOK");
     });
     w.findChild<QAction*>(QStringLiteral("mnuAcciones_12"))->trigger();
-    EXPECT_EQ(enlace.llamadas, (QStringList{"ConfigurarPort(19200,n,8,1|3)", "PrenderRTS(1)"}));
+    // Another serial port than the stored one: the counters of the old link go first.
+    EXPECT_EQ(enlace.llamadas, (QStringList{"ResetCommCounter", "ConfigurarPort(19200,n,8,1|3)", "PrenderRTS(1)"}));
     EXPECT_EQ(panel("PUERTO"), QStringLiteral(" COM 3 "));
     EXPECT_EQ(panel("Velocidad"), QStringLiteral(" Vel: 19200 bps "));
     EXPECT_EQ(w.findChild<frmPuerto*>(), nullptr);
