@@ -35,37 +35,19 @@ private:
 };
 
 // The real serial control, counting the reads of its input.
-class SerieQueCuenta : public SerialControl {
+class SerieQueCuenta : public QtSerialControl {
 public:
-    SerieQueCuenta() { connect(&real_, &SerialControl::commEvent, this, &SerialControl::commEvent); }
-    int commPort() const override { return real_.commPort(); }
-    void setCommPort(int n) override { real_.setCommPort(n); }
-    QString settings() const override { return real_.settings(); }
-    void setSettings(const QString& t) override { real_.setSettings(t); }
-    bool portOpen() const override { return real_.portOpen(); }
-    void setPortOpen(bool o) override { real_.setPortOpen(o); }
-    bool rtsEnable() const override { return real_.rtsEnable(); }
-    void setRtsEnable(bool on) override { real_.setRtsEnable(on); }
-    bool cdHolding() const override { return real_.cdHolding(); }
-    int inBufferCount() const override { return real_.inBufferCount(); }
-    int outBufferCount() const override { return real_.outBufferCount(); }
     QString input() override
     {
         ++lecturas;
-        return real_.input();
+        return QtSerialControl::input();
     }
     QString inputAll() override
     {
         ++lecturas;
-        return real_.inputAll();
+        return QtSerialControl::inputAll();
     }
-    void output(const QString& text) override { real_.output(text); }
-    void clearInput() override { real_.clearInput(); }
-
     int lecturas = 0;
-
-private:
-    QtSerialControl real_;
 };
 
 struct RecepcionSerie : ::testing::Test {

@@ -210,14 +210,24 @@ struct Entrega {
     int indice = 0;
 };
 
-Entrega entregar(const QStringList& trozos, int32_t largoFijo = 0)
-{
+// A fresh window on a fake serial port that is open.
+struct VentanaNueva {
     ManualClock clock;
     VirtualEventPump pump{clock};
     FakeSerial serie;
-    serie.open = true;
     frmComm ventana{&pump};
-    ventana.setMedia(&serie, nullptr);
+    VentanaNueva()
+    {
+        serie.open = true;
+        ventana.setMedia(&serie, nullptr);
+    }
+};
+
+Entrega entregar(const QStringList& trozos, int32_t largoFijo = 0)
+{
+    VentanaNueva v;
+    FakeSerial& serie = v.serie;
+    frmComm& ventana = v.ventana;
     ventana.setPacketLong(largoFijo);
     Entrega e;
     QObject::connect(&ventana, &frmComm::ReceivedString, [&](const QString& s) { e.tramas << s; });
@@ -370,12 +380,9 @@ TEST_F(Ventana, AChunkIsAssembledWithoutAnEventRunPerCharacter)
 
 TEST(VentanaPorTrozos, ReceiversComingAndGoingGetEveryCharacterWhileConnected)
 {
-    ManualClock clock;
-    VirtualEventPump pump{clock};
-    FakeSerial serie;
-    serie.open = true;
-    frmComm ventana{&pump};
-    ventana.setMedia(&serie, nullptr);
+    VentanaNueva v;
+    FakeSerial& serie = v.serie;
+    frmComm& ventana = v.ventana;
     serie.feed(QStringLiteral("ab")); // nobody listens yet
 
     QString caracteres;
