@@ -170,8 +170,20 @@ RecordsetPtr Comunicador::GuardarDatosIns(const QString& Paq)
 
 RecordsetPtr Comunicador::GuardarDatosHisto(const QString& Paq)
 {
-    // A long memory gives tens of thousands of rows: the user interface stays alive.
-    return decodificadores::GuardarDatosHisto(Paq, [this] { pump().processPending(); });
+    // A long memory gives tens of thousands of rows: the user interface stays alive. Pending
+    // events run when the decode starts and then after every 50 ms of work; a turn of the
+    // event loop per row would cost more than the row itself.
+    constexpr qint64 kTrabajoEntreEventosMs = 50;
+    EventPump& bomba = pump();
+    bool primera = true;
+    qint64 siguiente = 0;
+    return decodificadores::GuardarDatosHisto(Paq, [&] {
+        if (!primera && bomba.clock().nowMs() < siguiente)
+            return;
+        primera = false;
+        bomba.processPending();
+        siguiente = bomba.clock().nowMs() + kTrabajoEntreEventosMs;
+    });
 }
 
 RecordsetPtr Comunicador::ErrorProcesando(const QString& Paquet)

@@ -7,11 +7,16 @@
 #include "RuntimeError.h"
 #include "modTelvia.h"
 
+#include <QMetaMethod>
 #include <algorithm>
 
 namespace {
 // The modem-answer scan looks at the latest characters only.
 constexpr int kLargoTextoModem = 64;
+// The modem's answers, in the order the scan looks for them.
+constexpr QLatin1StringView kRespuestasModem[] = {
+    QLatin1StringView("CONNECT"), QLatin1StringView("NO CARRIER"), QLatin1StringView("ERROR"),
+    QLatin1StringView("BUSY"), QLatin1StringView("OK")};
 // Longest wait for pending output during a send event.
 constexpr qint64 kEsperaSalidaMs = 5000;
 } // namespace
@@ -88,6 +93,17 @@ void frmComm::setENDBytes(const QByteArray& bytes)
     endASCII_ = modTelvia::BytesToString(bytes);
 }
 
+void frmComm::contarReceptores()
+{
+    avisarCaracter_ = isSignalConnected(QMetaMethod::fromSignal(&frmComm::ReceivedChar));
+    avisarByte_ = isSignalConnected(QMetaMethod::fromSignal(&frmComm::ReceivedByte));
+}
+
+QString frmComm::TextoModem() const
+{
+    return textoModem_.right(kLargoTextoModem);
+}
+
 void frmComm::PreSendReset()
 {
     LimpiarBuffer();
@@ -115,11 +131,16 @@ void frmComm::Serie_OnComm(int evento)
             return;
         enRecepcion_ = true;
         try {
+            // Everything that waits is taken with one read and assembled character by
+            // character; the event loop that raised the event runs again once it is done,
+            // so a reply costs a few wakeups however long it is.
+            auto& buffer = modTelvia::BufferTrama;
+            int32_t& indice = modTelvia::IndiceTrama;
+            contarReceptores();
             do {
-                const QString s = serie_->input();
-                if (!s.isEmpty())
-                    ProcesarEntrada(s);
-                dejarCorrerEventos();
+                const QString bloque = serie_->inputAll();
+                for (qsizetype i = 0; i < bloque.size(); ++i)
+                    ProcesarEntrada(QStringView(bloque).sliced(i, 1), buffer, indice);
             } while (serie_->portOpen() && serie_->inBufferCount() >= 1);
         } catch (const RuntimeError&) {
             // The port closed under the loop: what was read is all there is.
@@ -141,29 +162,38 @@ void frmComm::Serie_OnComm(int evento)
         break;
     }
     case SerialControl::EvRing:
-        ProcesarEntrada(QStringLiteral("RING"));
+        contarReceptores();
+        ProcesarEntrada(u"RING");
         break;
     default:
         break;
     }
 }
 
-void frmComm::ProcesarEntrada(const QString& received)
+void frmComm::ProcesarEntrada(QStringView received)
+{
+    ProcesarEntrada(received, modTelvia::BufferTrama, modTelvia::IndiceTrama);
+}
+
+void frmComm::ProcesarEntrada(QStringView received, BufferTrama& buffer, int32_t& indice)
 {
     if (received.isEmpty())
         return;
     const uint8_t b = cp1252::fromUnicode(received.at(0));
-    emit ReceivedChar(received);
-    emit ReceivedByte(b);
+    // The character's text is made only for a receiver that wants it.
+    if (avisarCaracter_)
+        emit ReceivedChar(received.toString());
+    if (avisarByte_)
+        emit ReceivedByte(b);
 
+    // The scanned text keeps its latest characters; the older half is dropped in one go
+    // once it holds twice as many, so that a character costs no copy of the text.
     textoModem_ += received;
-    if (textoModem_.size() > kLargoTextoModem)
-        textoModem_ = textoModem_.right(kLargoTextoModem);
+    if (textoModem_.size() > 2 * kLargoTextoModem)
+        textoModem_.remove(0, textoModem_.size() - kLargoTextoModem);
     if (!textoModem_.isEmpty())
-        ProcesarRespuestaModem(textoModem_);
+        ProcesarRespuestaModem(textoModem_, received.size());
 
-    auto& buffer = modTelvia::BufferTrama;
-    int32_t& indice = modTelvia::IndiceTrama;
     if (!startBytes_.isEmpty() && b == uint8_t(startBytes_.at(0))) {
         LimpiarBuffer();
         indice = 0;
@@ -205,20 +235,36 @@ void frmComm::ProcesarEntrada(const QString& received)
             }
         }
     }
-    dejarCorrerEventos();
 }
 
-void frmComm::ProcesarRespuestaModem(const QString& text)
+void frmComm::ProcesarRespuestaModem(const QString& text, qsizetype nuevos)
 {
-    static const char* const claves[] = {"CONNECT", "NO CARRIER", "ERROR", "BUSY", "OK"};
-    for (const char* clave : claves) {
-        const QString k = QString::fromLatin1(clave);
-        if (!text.contains(k))
+    // The text held no answer before its last `nuevos` characters came (an answer found
+    // empties it), so only an answer that ends among them can be new.
+    const QStringView t(text);
+    // Most characters (every hexadecimal digit of a frame) end no answer.
+    bool puedeTerminar = false;
+    for (qsizetype i = std::max<qsizetype>(0, t.size() - nuevos); i < t.size(); ++i) {
+        for (const QLatin1StringView k : kRespuestasModem)
+            puedeTerminar = puedeTerminar || t[i] == QLatin1Char(k.back());
+    }
+    if (!puedeTerminar)
+        return;
+    for (const QLatin1StringView k : kRespuestasModem) {
+        const QChar ultima = QLatin1Char(k.back());
+        bool hallada = false;
+        for (qsizetype fin = std::max(k.size(), t.size() - nuevos + 1); fin <= t.size(); ++fin) {
+            if (t[fin - 1] == ultima && t.sliced(fin - k.size(), k.size()) == k) {
+                hallada = true;
+                break;
+            }
+        }
+        if (!hallada)
             continue;
         textoModem_.clear();
-        if (k == QLatin1String("NO CARRIER") || k == QLatin1String("BUSY")
-            || k == QLatin1String("OK"))
-            emit ReceivedString(k);
+        if (k == QLatin1StringView("NO CARRIER") || k == QLatin1StringView("BUSY")
+            || k == QLatin1StringView("OK"))
+            emit ReceivedString(QString(k));
         return;
     }
 }

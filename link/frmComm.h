@@ -8,8 +8,11 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
+
+#include "modTelvia.h"
 
 class SerialControl;
 class SocketControl;
@@ -52,7 +55,7 @@ public:
     // modem answers.
     QByteArray TramaBytes() const { return tramaBytes_; }
     QString TramaTexto() const { return tramaTexto_; }
-    QString TextoModem() const { return textoModem_; }
+    QString TextoModem() const;
     bool EnTrama() const { return enTrama_; }
 
     // Empties the frame buffer and returns to idle (before every serial send).
@@ -68,11 +71,20 @@ private:
     void Serie_OnComm(int evento);
     void WinsockC_DataArrival(int bytesTotal);
     void WinsockC_Error(int numero, const QString& descripcion);
-    void ProcesarEntrada(const QString& received);
-    void ProcesarRespuestaModem(const QString& text);
+    // One received character (or the ring text "RING") through frame assembly and the
+    // modem scan; `buffer` and `indice` are the module's frame buffer and index of this
+    // thread, looked up once for a whole chunk of input.
+    using BufferTrama = std::array<uint8_t, modTelvia::kLargoBufferTrama>;
+    void ProcesarEntrada(QStringView received);
+    void ProcesarEntrada(QStringView received, BufferTrama& buffer, int32_t& indice);
+    // Looks for a modem answer in `text`, whose last `nuevos` characters are new.
+    void ProcesarRespuestaModem(const QString& text, qsizetype nuevos);
     void CopiarTrama(int32_t ultimoIndice);
     void LimpiarBuffer();
     void dejarCorrerEventos();
+    // Notes whether ReceivedChar and ReceivedByte have receivers, once per receive event: a
+    // character costs nothing for a signal that nobody takes.
+    void contarReceptores();
 
     std::unique_ptr<SerialControl> serieInterna_;
     std::unique_ptr<SocketControl> winsockInterno_;
@@ -91,4 +103,6 @@ private:
     bool enTrama_ = false;
     bool enRecepcion_ = false;
     bool esperandoSalida_ = false;
+    bool avisarCaracter_ = false; // ReceivedChar has a receiver
+    bool avisarByte_ = false;     // ReceivedByte has a receiver
 };

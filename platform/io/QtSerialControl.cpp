@@ -251,6 +251,13 @@ QString QtSerialControl::input()
     return cp1252::decode(b);
 }
 
+QString QtSerialControl::inputAll()
+{
+    if (!port_.isOpen())
+        raiseError(ErrorNumber::PortNotOpen, kSource, QStringLiteral("El puerto no está abierto"));
+    return cp1252::decode(port_.readAll());
+}
+
 void QtSerialControl::output(const QString& text)
 {
     if (!port_.isOpen())

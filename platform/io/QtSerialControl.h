@@ -27,6 +27,7 @@ public:
     int inBufferCount() const override;
     int outBufferCount() const override;
     QString input() override;
+    QString inputAll() override;
     void output(const QString& text) override;
     void clearInput() override;
 

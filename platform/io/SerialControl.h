@@ -1,8 +1,8 @@
 #pragma once
 // The serial communications control: one serial port addressed by its COM number, driven
-// the way the device link library drives it. Text input mode with an input length of 1 and
-// a receive threshold of 1: every character that arrives raises a receive event and is read
-// with one call of input().
+// the way the device link library drives it. Text input mode with a receive threshold of 1:
+// characters that arrive raise a receive event; input() takes one waiting character and
+// inputAll() every waiting character at once.
 //
 // Errors are raised as RuntimeError with the numbers of platform/runtime/RuntimeError.h:
 //   PortInUse (8005)           the port is held by another program (or already open here)
@@ -69,6 +69,19 @@ public:
     // of the system's 8-bit code page); an empty text when nothing waits. Raises PortNotOpen
     // on a closed port.
     virtual QString input() = 0;
+
+    // Takes every waiting character at once, in order: the text that calls of input() until
+    // it is empty would give. An empty text when nothing waits. Raises PortNotOpen on a
+    // closed port. This default reads them one by one; a real port reads them in one go.
+    virtual QString inputAll()
+    {
+        QString all = input();
+        for (QString c = all; !c.isEmpty();) {
+            c = input();
+            all += c;
+        }
+        return all;
+    }
 
     // Writes the text (each character as its 8-bit code). Raises PortNotOpen on a closed
     // port.

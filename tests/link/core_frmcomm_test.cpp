@@ -5,6 +5,7 @@
 #include "modTelvia.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -216,6 +217,217 @@ TEST_F(Ventana, FixedLengthFrames)
     ventana.setPacketLong(4);
     serie.feed(QStringLiteral(":ABCD"));
     EXPECT_EQ(recibidos, QStringList{QStringLiteral(":ABC")});
+}
+
+// What the window hands on for some input, delivered to a fresh window in the given pieces
+// (one receive event per piece).
+struct Entrega {
+    QStringList tramas;     // ReceivedString
+    QString caracteres;     // ReceivedChar, joined
+    QByteArray bytes;       // ReceivedByte
+    QString textoModem;
+    bool enTrama = false;
+    int indice = 0;
+};
+
+// A fresh window on a fake serial port that is open.
+struct VentanaNueva {
+    ManualClock clock;
+    VirtualEventPump pump{clock};
+    FakeSerial serie;
+    frmComm ventana{&pump};
+    VentanaNueva()
+    {
+        serie.open = true;
+        ventana.setMedia(&serie, nullptr);
+    }
+};
+
+Entrega entregar(const QStringList& trozos, int32_t largoFijo = 0)
+{
+    VentanaNueva v;
+    FakeSerial& serie = v.serie;
+    frmComm& ventana = v.ventana;
+    ventana.setPacketLong(largoFijo);
+    Entrega e;
+    QObject::connect(&ventana, &frmComm::ReceivedString, [&](const QString& s) { e.tramas << s; });
+    QObject::connect(&ventana, &frmComm::ReceivedChar, [&](const QString& s) { e.caracteres += s; });
+    QObject::connect(&ventana, &frmComm::ReceivedByte, [&](quint8 b) { e.bytes += char(b); });
+    for (const QString& t : trozos)
+        serie.feed(t);
+    e.textoModem = ventana.TextoModem();
+    e.enTrama = ventana.EnTrama();
+    e.indice = modTelvia::IndiceTrama;
+    ventana.PreSendReset();
+    return e;
+}
+
+// Noise, a frame, a frame restarted by a second ":", two modem answers, a frame, and the
+// start of one more, as they could come from the line.
+const QString kTrama2 = QStringLiteral(":01030200FFFB\r\n");
+const QString kLinea = QStringLiteral("#~") + QChar(0xFE) + kTrama + QStringLiteral(":0103")
+                       + kTrama2 + QStringLiteral("\r\nOK\r\n\r\nNO CARRIER\r\n") + kTrama
+                       + QStringLiteral(":0106");
+const QStringList kTramasDeLaLinea = {kTrama, kTrama2, QStringLiteral("OK"),
+                                      QStringLiteral("NO CARRIER"), kTrama};
+
+void esperarLaLinea(const Entrega& e)
+{
+    EXPECT_EQ(e.tramas, kTramasDeLaLinea);
+    EXPECT_EQ(e.caracteres, kLinea);
+    EXPECT_EQ(e.bytes, QByteArray("#~\xFE") + kLinea.mid(3).toLatin1());
+    EXPECT_TRUE(e.enTrama);
+    EXPECT_EQ(e.indice, 5); // ":0106" waits for its end
+    EXPECT_EQ(e.textoModem, QStringLiteral(":0106"));
+}
+
+TEST(VentanaPorTrozos, TheWholeLineInOneChunk)
+{
+    esperarLaLinea(entregar({kLinea}));
+}
+
+TEST(VentanaPorTrozos, OneCharacterPerEvent)
+{
+    QStringList trozos;
+    for (QChar c : kLinea)
+        trozos << QString(c);
+    esperarLaLinea(entregar(trozos));
+}
+
+TEST(VentanaPorTrozos, SplitAtEveryBoundaryAssemblesTheSame)
+{
+    for (int k = 1; k < kLinea.size(); ++k) {
+        SCOPED_TRACE(k);
+        esperarLaLinea(entregar({kLinea.left(k), kLinea.mid(k)}));
+    }
+}
+
+TEST(VentanaPorTrozos, SplitTwiceAtEveryPairOfBoundariesOfAFrame)
+{
+    const QString linea = QStringLiteral("xx") + kTrama2;
+    for (int i = 1; i < linea.size(); ++i) {
+        for (int j = i + 1; j < linea.size(); ++j) {
+            SCOPED_TRACE(testing::Message() << i << "," << j);
+            const Entrega e = entregar({linea.left(i), linea.mid(i, j - i), linea.mid(j)});
+            EXPECT_EQ(e.tramas, QStringList{kTrama2});
+            EXPECT_EQ(e.caracteres, linea);
+            EXPECT_FALSE(e.enTrama);
+            EXPECT_EQ(e.indice, 0);
+            EXPECT_TRUE(e.textoModem.isEmpty());
+        }
+    }
+}
+
+TEST(VentanaPorTrozos, SeveralFramesInOneChunk)
+{
+    const QString largo1001 = QStringLiteral(":") + QString(998, u'A') + QStringLiteral("\r\n");
+    const struct {
+        const char* nombre;
+        QString entrada;
+        int32_t largoFijo;
+        QStringList tramas;
+        int indiceAlFinal;
+    } casos[] = {
+        {"three frames", kTrama + kTrama2 + kTrama, 0, {kTrama, kTrama2, kTrama}, 0},
+        {"frames with noise between", kTrama + QStringLiteral("zz\r\n") + kTrama2, 0,
+         {kTrama, kTrama2}, 0},
+        {"an answer between frames", kTrama + QStringLiteral("BUSY") + kTrama2, 0,
+         {kTrama, QStringLiteral("BUSY"), kTrama2}, 0},
+        {"the longest frame, then another", largo1001 + kTrama, 0, {largo1001, kTrama}, 0},
+        {"too long: dropped, the next one kept",
+         QStringLiteral(":") + QString(1001, u'A') + QStringLiteral("\r\n") + kTrama, 0, {kTrama}, 0},
+        {"fixed length", QStringLiteral(":ABC:DEF:GH"), 4,
+         {QStringLiteral(":ABC"), QStringLiteral(":DEF")}, 3},
+        {"fixed length restarted by a colon", QStringLiteral(":A:BCD:E"), 4,
+         {QStringLiteral(":BCD")}, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Entrega e = entregar({c.entrada}, c.largoFijo);
+        EXPECT_EQ(e.tramas, c.tramas);
+        EXPECT_EQ(e.caracteres, c.entrada);
+        EXPECT_EQ(e.indice, c.indiceAlFinal);
+    }
+}
+
+TEST(VentanaPorTrozos, ModemAnswersSplitAcrossEvents)
+{
+    const struct {
+        const char* nombre;
+        QStringList trozos;
+        QStringList tramas;
+        QString textoModem;
+    } casos[] = {
+        {"OK", {QStringLiteral("\r\nO"), QStringLiteral("K\r\n")}, {QStringLiteral("OK")},
+         QStringLiteral("\r\n")},
+        {"BUSY after a long text",
+         {QString(100, u'x') + QStringLiteral("BU"), QStringLiteral("SY")},
+         {QStringLiteral("BUSY")}, QString()},
+        {"NO CARRIER", {QStringLiteral("NO CAR"), QStringLiteral("RIER")},
+         {QStringLiteral("NO CARRIER")}, QString()},
+        {"ERROR is consumed without a word", {QStringLiteral("ERR"), QStringLiteral("ORzz")}, {},
+         QStringLiteral("zz")},
+        {"first answer wins, the rest is scanned anew",
+         {QStringLiteral("CONNE"), QStringLiteral("CT 9600 OK")}, {QStringLiteral("OK")}, QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const Entrega e = entregar(c.trozos);
+        EXPECT_EQ(e.tramas, c.tramas);
+        EXPECT_EQ(e.textoModem, c.textoModem);
+    }
+}
+
+TEST_F(Ventana, RingCompletesAnAnswerBegunBeforeIt)
+{
+    serie.feed(QStringLiteral("ERRO"));
+    emit serie.commEvent(SerialControl::EvRing);
+    EXPECT_TRUE(ventana.TextoModem().isEmpty()); // "ERRORING" holds ERROR
+    EXPECT_TRUE(recibidos.isEmpty());
+}
+
+TEST_F(Ventana, AChunkIsAssembledWithoutAnEventRunPerCharacter)
+{
+    // The reply to a 64-register read: 267 characters that arrive together.
+    const QString respuesta = QStringLiteral(":010380") + QString(256, u'0') + QStringLiteral("7C\r\n");
+    int turnos = 0;
+    pump.setOnPump([&] { ++turnos; });
+    serie.feed(respuesta);
+    EXPECT_EQ(recibidos, QStringList{respuesta});
+    EXPECT_LE(turnos, 1);
+    EXPECT_TRUE(serie.in.isEmpty());
+}
+
+TEST(VentanaPorTrozos, ReceiversComingAndGoingGetEveryCharacterWhileConnected)
+{
+    VentanaNueva v;
+    FakeSerial& serie = v.serie;
+    frmComm& ventana = v.ventana;
+    serie.feed(QStringLiteral("ab")); // nobody listens yet
+
+    QString caracteres;
+    QByteArray bytes;
+    auto receptor = std::make_unique<QObject>();
+    QObject::connect(&ventana, &frmComm::ReceivedChar, receptor.get(),
+                     [&](const QString& s) { caracteres += s; });
+    const auto conexionBytes = QObject::connect(&ventana, &frmComm::ReceivedByte,
+                                                [&](quint8 b) { bytes += char(b); });
+    serie.feed(QStringLiteral("cd"));
+    EXPECT_EQ(caracteres, QStringLiteral("cd"));
+    EXPECT_EQ(bytes, QByteArray("cd"));
+
+    QObject::disconnect(conexionBytes);
+    receptor.reset(); // its connection goes with it
+    serie.feed(QStringLiteral("ef"));
+    EXPECT_EQ(caracteres, QStringLiteral("cd"));
+    EXPECT_EQ(bytes, QByteArray("cd"));
+
+    QObject::connect(&ventana, &frmComm::ReceivedChar, [&](const QString& s) { caracteres += s; });
+    QObject::connect(&ventana, &frmComm::ReceivedByte, [&](quint8 b) { bytes += char(b); });
+    serie.feed(QStringLiteral("g"));
+    emit serie.commEvent(SerialControl::EvRing);
+    EXPECT_EQ(caracteres, QStringLiteral("cdgRING"));
+    EXPECT_EQ(bytes, QByteArray("cdgR"));
 }
 
 TEST(modTelvia, Conversions)

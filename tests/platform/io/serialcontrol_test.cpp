@@ -167,6 +167,44 @@ TEST_F(MapaDePuertos, OpenReadWriteOnAPseudoTerminal)
     EXPECT_EQ(numeroDeError([&] { serie.output(QStringLiteral("x")); }), ErrorNumber::PortNotOpen);
 }
 
+TEST_F(MapaDePuertos, InputAllTakesEveryWaitingCharacterAtOnce)
+{
+    QtSerialControl serie;
+    int recepciones = 0;
+    QObject::connect(&serie, &SerialControl::commEvent, [&](int e) {
+        if (e == SerialControl::EvReceive)
+            ++recepciones;
+    });
+    serie.setCommPort(1);
+    serie.setPortOpen(true);
+    ASSERT_TRUE(serie.portOpen());
+    EXPECT_EQ(serie.inputAll(), QString()); // nothing waits
+
+    // A long reply with the 8-bit characters of the code page.
+    QByteArray enviado = ":010380" + QByteArray(256, '7') + "7C\r\n";
+    enviado.append("\x80\xF1\xFF");
+    pty.write(enviado);
+    EventPump::system().waitFor(2000, [&] { return serie.inBufferCount() >= enviado.size(); });
+    ASSERT_EQ(serie.inBufferCount(), enviado.size());
+    EXPECT_GE(recepciones, 1);
+    const QString todo = serie.inputAll();
+    EXPECT_EQ(todo.size(), enviado.size());
+    EXPECT_TRUE(todo.startsWith(QStringLiteral(":010380777")));
+    EXPECT_TRUE(todo.endsWith(QStringLiteral("7C\r\n€ñÿ")));
+    EXPECT_EQ(serie.inBufferCount(), 0);
+    EXPECT_EQ(serie.inputAll(), QString());
+    EXPECT_EQ(serie.input(), QString());
+
+    // input() and inputAll() share the same waiting characters.
+    pty.write(QByteArray(":01\r\n"));
+    EventPump::system().waitFor(2000, [&] { return serie.inBufferCount() >= 5; });
+    EXPECT_EQ(serie.input(), QStringLiteral(":"));
+    EXPECT_EQ(serie.inputAll(), QStringLiteral("01\r\n"));
+
+    serie.setPortOpen(false);
+    EXPECT_EQ(numeroDeError([&] { serie.inputAll(); }), ErrorNumber::PortNotOpen);
+}
+
 TEST_F(MapaDePuertos, OpenErrors)
 {
     QtSerialControl primero;
