@@ -172,7 +172,8 @@ TEST_F(LectoresVirtual, StartLineCarriesTheDateAndTime)
     }
 }
 
-// A long historical decode lets events run for every record, so the program stays alive.
+// A historical decode lets events run while it works (at its start, then every 50 ms of
+// work), so the program stays alive.
 TEST_F(LectoresVirtual, HistoricalDecodeLetsEventsRun)
 {
     const QString pagina = paginaHistorica(Bytes(16 * 8, 0x22));
@@ -182,7 +183,7 @@ TEST_F(LectoresVirtual, HistoricalDecodeLetsEventsRun)
     pump_.setOnPump({});
     ASSERT_TRUE(rs);
     ASSERT_EQ(rs->recordCount(), 16);
-    EXPECT_GE(vueltas, 16);
+    EXPECT_GE(vueltas, 1);
 }
 
 TEST_F(LectoresVirtual, HistoricalPageWithoutReplyIsAskedSixTimes)
