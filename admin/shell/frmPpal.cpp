@@ -792,11 +792,8 @@ void frmPpal::CambiarClave()
     frmConfirmPass ventana(this);
     ventana.ClaveOri = modRTU::ClaveGuardada();
     DialogRunner::current().run(ventana);
-    if (ventana.Aceptar) {
-        modRTU::Estado().Ajustes.writeValue(modRTU::kClave, Clave::Cifrar(ventana.ClaveNueva()),
-                                            modRTU::ClaveInicial().value_or(QString()));
-        modRTU::GuardarAjustes(modRTU::Estado().Ajustes);
-    }
+    if (ventana.Aceptar)
+        frmConfirmPass::GuardarClave(this, ventana.ClaveNueva());
 }
 
 void frmPpal::mnuAccAvanzadas_Click(int Index)

@@ -39,6 +39,12 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+QString writeFailure(const QString& path, int errorNumber)
+{
+    return QStringLiteral("No se puede guardar el archivo de ajustes %1: %2")
+        .arg(path, QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
 bool writeAll(int fd, const char* data, qsizetype size)
 {
     while (size > 0) {
@@ -148,7 +154,7 @@ bool writeRecord(const QString& path, const QByteArray& bytes, QString* error)
     QByteArray temp = target + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data()); // created with mode 0600
     if (fd < 0) {
-        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
+        setError(error, writeFailure(path, errno));
         return false;
     }
     const QByteArray record = encodeRecord(bytes);
@@ -165,7 +171,7 @@ bool writeRecord(const QString& path, const QByteArray& bytes, QString* error)
     }
     if (!ok) {
         ::unlink(temp.constData());
-        setError(error, QString::fromLocal8Bit(std::strerror(savedErrno)));
+        setError(error, writeFailure(path, savedErrno));
         return false;
     }
     // Make the rename itself durable.
