@@ -10,6 +10,20 @@
 #include <QStringList>
 
 namespace {
+// The extension a name filter's pattern gives a name typed without one: "*.txt" gives
+// "txt"; "*.*", or a pattern without a plain extension, gives none.
+QString extensionOf(const QString& patterns)
+{
+    const QString first = patterns.split(QLatin1Char(';')).value(0).trimmed();
+    if (!first.startsWith(QStringLiteral("*.")))
+        return {};
+    const QString extension = first.mid(2);
+    for (QChar c : extension)
+        if (!c.isLetterOrNumber())
+            return {};
+    return extension;
+}
+
 [[noreturn]] void raiseCancel()
 {
     raiseError(ErrorNumber::Cancel, QStringLiteral("CommonDialog"),
@@ -33,12 +47,23 @@ void CommonDialog::showSave(QWidget* parent)
     // "Name (*.a)|*.a|Other (*.*)|*.*": every second part is a pattern of the name before it.
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
+    QStringList extensions;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
         filters << parts[i].trimmed();
+        extensions << extensionOf(parts[i + 1]);
+    }
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
-    if (!defaultExt.isEmpty())
+    // A name typed without an extension gets the one of the chosen filter, as the filter
+    // says, unless the caller asks for another.
+    if (!defaultExt.isEmpty()) {
         dialog.setDefaultSuffix(defaultExt);
+    } else if (!extensions.isEmpty()) {
+        dialog.setDefaultSuffix(extensions.front());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters, extensions](const QString& f) {
+            dialog.setDefaultSuffix(extensions.value(int(filters.indexOf(f))));
+        });
+    }
     if (!fileName.isEmpty()) {
         const QFileInfo previo(fileName);
         if (previo.isAbsolute())
