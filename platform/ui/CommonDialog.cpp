@@ -33,8 +33,12 @@ QString extensionOf(const QString& patterns)
 
 void CommonDialog::showPrinter(QWidget* parent)
 {
-    if (!PrinterService::current().choosePrinter(parent, flags) && cancelError)
-        raiseCancel();
+    int chosen = copies;
+    if (!PrinterService::current().choosePrinter(parent, flags, chosen)) {
+        if (cancelError)
+            raiseCancel();
+        return;
+    }
 }
 
 void CommonDialog::showSave(QWidget* parent)

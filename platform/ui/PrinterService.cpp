@@ -4,6 +4,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 PrinterService* installed = nullptr;
@@ -20,7 +21,12 @@ void PrinterService::install(PrinterService* service)
     installed = service;
 }
 
-bool QtPrinterService::choosePrinter(QWidget* parent, int flags)
+QStringList QtPrinterService::installedPrinters() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+bool QtPrinterService::choosePrinter(QWidget* parent, int flags, int& copies)
 {
     QPrinter printer;
     if (!current_.isEmpty())
@@ -47,15 +53,18 @@ ScriptedPrinterService::~ScriptedPrinterService()
         install(nullptr);
 }
 
-bool ScriptedPrinterService::choosePrinter(QWidget*, int flags)
+bool ScriptedPrinterService::choosePrinter(QWidget*, int flags, int& copies)
 {
     flags_.push_back(flags);
+    openedWith_.push_back(copies);
     if (choices_.empty())
         return false;
     auto choice = choices_.front();
     choices_.pop_front();
     if (!choice)
         return false;
-    current_ = *choice;
+    current_ = choice->name;
+    if (choice->copies)
+        copies = *choice->copies;
     return true;
 }
