@@ -2,12 +2,14 @@
 
 #include "DialogRunner.h"
 #include "HelpService.h"
+#include "MessageService.h"
 #include "PrinterService.h"
 #include "RuntimeError.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
+#include <QWidget>
 
 namespace {
 // The extension a name filter's pattern gives a name typed without one: "*.txt" gives
@@ -33,12 +35,26 @@ QString extensionOf(const QString& patterns)
 
 void CommonDialog::showPrinter(QWidget* parent)
 {
-    int chosen = copies;
-    if (!PrinterService::current().choosePrinter(parent, flags, chosen)) {
+    PrinterService& printers = PrinterService::current();
+    if (printers.installedPrinters().isEmpty()) {
+        // With no printer installed the dialog has nothing to offer (printing to a file is
+        // not among its choices): the user is told so, and the dialog ends as a cancel.
+        QWidget* window = parent ? parent->window() : nullptr;
+        MessageService::current().show(parent, QStringLiteral("No hay ninguna impresora instalada."),
+                                       MessageButtons::Ok, MessageIcon::Information,
+                                       window ? window->windowTitle() : QString());
         if (cancelError)
             raiseCancel();
         return;
     }
+    int chosen = copies;
+    if (!printers.choosePrinter(parent, flags, chosen)) {
+        if (cancelError)
+            raiseCancel();
+        return;
+    }
+    // The copy count of the last confirmed printer dialog, for the printing that follows.
+    copies = chosen;
 }
 
 void CommonDialog::showSave(QWidget* parent)

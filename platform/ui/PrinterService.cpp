@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace {
 PrinterService* installed = nullptr;
 }
@@ -31,6 +33,7 @@ bool QtPrinterService::choosePrinter(QWidget* parent, int flags, int& copies)
     QPrinter printer;
     if (!current_.isEmpty())
         printer.setPrinterName(current_);
+    printer.setCopyCount(std::max(1, copies));
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("dlgImpresora"));
     QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
@@ -44,6 +47,7 @@ bool QtPrinterService::choosePrinter(QWidget* parent, int flags, int& copies)
     if (DialogRunner::current().run(dialog) != QDialog::Accepted)
         return false;
     current_ = printer.printerName();
+    copies = printer.copyCount();
     return true;
 }
 
