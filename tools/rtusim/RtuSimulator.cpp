@@ -297,7 +297,7 @@ void RtuSimulator::handleFrame(Channel* channel, const QByteArray& frame)
     if (switchedOff_)
         return;
     const auto request = parseFrame(frame);
-    if (!request || static_cast<quint8>(request->at(0)) != modbusId())
+    if (!request || !answersAddress(static_cast<quint8>(request->at(0))))
         return;
     Fault fault = Fault::None;
     if (!faults_.empty()) {

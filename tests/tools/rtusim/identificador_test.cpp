@@ -1,0 +1,59 @@
+// The simulated RTU answers its own identifier and 0, the identifier that serves when the
+// RTU is alone on its line; a reply carries the address it was asked with. Other addresses
+// get no reply.
+#include "AsciiFrame.h"
+#include "RtuDevice.h"
+
+#include <gtest/gtest.h>
+
+using rtusim::RtuDevice;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> b)
+{
+    QByteArray out;
+    for (int v : b)
+        out.append(char(v));
+    return out;
+}
+
+TEST(Identificador, ZeroIsAnsweredAsTheRtusOwnIdentifier)
+{
+    // Requests without their address: function and data.
+    const QByteArray pedidos[] = {
+        bytes({0x03, 0x03, 0xE8, 0x00, 0x08}),                   // general configuration
+        bytes({0x02, 0x00, 0x00, 0x00, 0x0C}),                   // alarms
+        bytes({0x06, 0x00, 0x00, 0x00, 0x80}),                   // 4-20 mA output forced
+        bytes({0x10, 0x04, 0x90, 0x00, 0x02, 0x04, 0x00, 0x01, 0xFF, 0x00}), // 4-20 mA block
+        bytes({0x81}),                                           // clock
+        bytes({0x83}),                                           // record count
+        bytes({0x86}),                                           // firmware version
+        bytes({0x07}),                                           // unknown: an exception
+    };
+    for (const QByteArray& pedido : pedidos) {
+        RtuDevice propio(7);
+        RtuDevice comoCero(7);
+        const auto esperada = propio.answer(char(7) + pedido);
+        ASSERT_TRUE(esperada.has_value()) << pedido.toHex().toStdString();
+        const auto respuesta = comoCero.answer(char(0) + pedido);
+        ASSERT_TRUE(respuesta.has_value()) << pedido.toHex().toStdString();
+        EXPECT_EQ(quint8(respuesta->at(0)), 0) << pedido.toHex().toStdString();
+        EXPECT_EQ(respuesta->mid(1), esperada->mid(1)) << pedido.toHex().toStdString();
+        for (int otra : {1, 6, 8, 255})
+            EXPECT_FALSE(comoCero.answer(char(otra) + pedido).has_value()) << otra;
+    }
+}
+
+TEST(Identificador, ZeroReplyIsAWholeFrameAddressedToZero)
+{
+    RtuDevice dev(1);
+    // The firmware version asked of 0 (LRC 7A): the reply frame carries 00 and a valid LRC.
+    const QByteArray respuesta = dev.answerFrame(":00867A\r\n");
+    ASSERT_TRUE(respuesta.startsWith(":0086")) << respuesta.toStdString();
+    const auto contenido = rtusim::parseFrame(respuesta);
+    ASSERT_TRUE(contenido.has_value());
+    EXPECT_EQ(contenido->left(2), bytes({0x00, 0x86}));
+}
+
+} // namespace
