@@ -248,10 +248,14 @@ void frmPpal::CrearBarraEstado()
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         paneles_[i] = panel;
-        if (i == 0)
+        if (i == 0) {
+            // The information panel takes the room the others leave; its texts (the reads'
+            // progress) never widen the window, they are cut at its edge.
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             BarraEstado->addWidget(panel, 1);
-        else
+        } else {
             BarraEstado->addPermanentWidget(panel);
+        }
     }
     // The keyboard's lock states cannot be read on every desktop: the panels keep their
     // names, greyed.
