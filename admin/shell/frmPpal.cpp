@@ -1,6 +1,7 @@
 #include "frmPpal.h"
 
 #include "Clave.h"
+#include "KeyboardIndicators.h"
 #include "Conversions.h"
 #include "Dates.h"
 #include "DialogRunner.h"
@@ -257,20 +258,31 @@ void frmPpal::CrearBarraEstado()
             BarraEstado->addPermanentWidget(panel);
         }
     }
-    // The keyboard's lock states cannot be read on every desktop: the panels keep their
-    // names, greyed.
+    // The keyboard panels keep their names and show a state on (normal) or off (greyed):
+    // Caps Lock and Num Lock as the display system tells them (greyed where it tells
+    // nothing), Insert as the program's own toggle of the Insert key.
     paneles_[3]->setText(QStringLiteral("MAYÚS"));
     paneles_[4]->setText(QStringLiteral("NÚM"));
     paneles_[5]->setText(QStringLiteral("INS"));
-    for (int i = 3; i <= 5; ++i)
-        paneles_[i]->setEnabled(false);
+    auto* teclado = new KeyboardIndicators(this);
+    auto estadoTeclado = [this, teclado] {
+        const std::optional<KeyboardLocks> bloqueos = KeyboardIndicators::locks();
+        paneles_[3]->setEnabled(bloqueos && bloqueos->capsLock);
+        paneles_[4]->setEnabled(bloqueos && bloqueos->numLock);
+        paneles_[5]->setEnabled(teclado->insert());
+    };
+    teclado->onChange(estadoTeclado);
+    estadoTeclado();
     paneles_[6]->setText(rt::formatDate(rt::now().date()));
-    // The date panel follows the clock, also when the program stays open past midnight.
+    // The date panel follows the clock, also when the program stays open past midnight; the
+    // lock panels are refreshed with it too.
     auto* reloj = new QTimer(this);
     reloj->setObjectName(QStringLiteral("tmrFecha"));
     reloj->setInterval(30000);
-    connect(reloj, &QTimer::timeout, this,
-            [this] { paneles_[6]->setText(rt::formatDate(rt::now().date())); });
+    connect(reloj, &QTimer::timeout, this, [this, estadoTeclado] {
+        paneles_[6]->setText(rt::formatDate(rt::now().date()));
+        estadoTeclado();
+    });
     reloj->start();
 }
 

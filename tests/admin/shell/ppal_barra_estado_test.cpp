@@ -1,6 +1,7 @@
 // The main window's status bar: the window keeps its size while the reads show their texts,
 // and the keyboard panels show what the display system tells.
 #include "EnlaceFalso.h"
+#include "KeyboardIndicators.h"
 #include "Recordset.h"
 #include "ShellFixture.h"
 #include "frmPpal.h"
@@ -9,7 +10,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -42,6 +47,7 @@ protected:
     }
     void TearDown() override
     {
+        KeyboardIndicators::setLockReader({});
         ventana.reset();
         ShellTest::TearDown();
     }
@@ -81,6 +87,51 @@ TEST_F(BarraEstado, WindowKeepsItsSizeWhileRereadsShowTheirTexts)
     }
     // The re-reads did show their text.
     EXPECT_EQ(textos.count(QStringLiteral("Leyendo salida analógica...")), 3);
+}
+
+// The lock panels show the states the display system tells, refreshed at every key of the
+// program; where it tells nothing their names stay greyed. The Insert panel is the
+// program's own toggle of the Insert key.
+TEST_F(BarraEstado, KeyboardPanelsShowTheStatesTheDisplaySystemTells)
+{
+    // This platform (offscreen) tells no lock states.
+    EXPECT_FALSE(KeyboardIndicators::systemLocks().has_value());
+    std::optional<KeyboardLocks> estado;
+    KeyboardIndicators::setLockReader([&] { return estado; });
+    ventana->show();
+    auto tecla = [&](Qt::Key k) {
+        QKeyEvent pulsada(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(ventana->windowHandle(), &pulsada);
+        QKeyEvent soltada(QEvent::KeyRelease, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(ventana->windowHandle(), &soltada);
+    };
+    struct Paso {
+        std::optional<KeyboardLocks> sistema;
+        Qt::Key tecla;
+        bool mayus, num, ins;
+    };
+    const Paso pasos[] = {
+        {std::nullopt, Qt::Key_A, false, false, false},
+        {KeyboardLocks{true, false}, Qt::Key_CapsLock, true, false, false},
+        {KeyboardLocks{true, true}, Qt::Key_NumLock, true, true, false},
+        {KeyboardLocks{false, true}, Qt::Key_Insert, false, true, true},
+        {KeyboardLocks{false, false}, Qt::Key_B, false, false, true},
+        {KeyboardLocks{false, false}, Qt::Key_Insert, false, false, false},
+        {std::nullopt, Qt::Key_Insert, false, false, true},
+    };
+    int n = 0;
+    for (const Paso& p : pasos) {
+        estado = p.sistema;
+        tecla(p.tecla);
+        EXPECT_EQ(panel("Mayusculas")->isEnabled(), p.mayus) << "step " << n;
+        EXPECT_EQ(panel("NumLock")->isEnabled(), p.num) << "step " << n;
+        EXPECT_EQ(panel("Insertar")->isEnabled(), p.ins) << "step " << n;
+        ++n;
+    }
+    // The panels keep their names whatever their state.
+    EXPECT_EQ(panel("Mayusculas")->text(), QStringLiteral("MAYÚS"));
+    EXPECT_EQ(panel("NumLock")->text(), QStringLiteral("NÚM"));
+    EXPECT_EQ(panel("Insertar")->text(), QStringLiteral("INS"));
 }
 
 } // namespace
