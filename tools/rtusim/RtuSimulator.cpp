@@ -192,7 +192,9 @@ bool RtuSimulator::listenTcp(quint16 port)
     if (!server_.listen(QHostAddress::LocalHost, port)) {
         lastError_ = QStringLiteral("No se puede escuchar en el puerto TCP %1: %2")
                          .arg(port)
-                         .arg(server_.errorString());
+                         .arg(server_.serverError() == QAbstractSocket::AddressInUseError
+                                  ? QStringLiteral("el puerto ya está en uso")
+                                  : server_.errorString());
         return false;
     }
     return true;
