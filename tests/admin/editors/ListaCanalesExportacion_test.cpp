@@ -2,6 +2,7 @@
 // window gives, in both lists; nothing is silent.
 #include "ConRtu.h"
 
+#include "ListasDePrueba.h"
 #include "PermissionChecks.h"
 #include "frmParamSDigitales.h"
 #include "frmParametrizacion.h"
@@ -16,25 +17,14 @@ using namespace prueba;
 
 namespace {
 
-// A list window of either kind with two rows, as the main window fills it.
+// A list window of either kind with two rows.
 std::unique_ptr<ListaCanales> listaDeDosFilas(bool entradas)
 {
-    if (entradas) {
-        auto f = std::make_unique<frmParametrizacion>();
-        RecordsetPtr rs = RecCFGEAnalogicas(std::vector<Entrada>(2));
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            f->ColeccionCFG()->Add(int16_t(f->ColeccionCFG()->counT() + 1), rs);
-        f->RecargarListaParam(f->ColeccionCFG());
-        f->setWindowTitle(QStringLiteral("Canales Analogicos"));
-        return f;
-    }
-    auto f = std::make_unique<frmParamSDigitales>();
-    RecordsetPtr rs = RecCFGSDigitales(std::vector<Salida>(2));
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-        f->ColeccionCFG()->Add(int16_t(f->ColeccionCFG()->counT() + 1), rs);
-    f->RecargarListaParam(f->ColeccionCFG());
-    f->setWindowTitle(QStringLiteral("Salidas Digitales"));
-    return f;
+    if (entradas)
+        return ListaLlena<frmParametrizacion>(RecCFGEAnalogicas(std::vector<Entrada>(2)),
+                                              QStringLiteral("Canales Analogicos"));
+    return ListaLlena<frmParamSDigitales>(RecCFGSDigitales(std::vector<Salida>(2)),
+                                          QStringLiteral("Salidas Digitales"));
 }
 
 using ExportacionFallida = ConRtu;

@@ -3,6 +3,7 @@
 #include "ConRtu.h"
 
 #include "ListaExportada.h"
+#include "ListasDePrueba.h"
 #include "frmParametrizacion.h"
 #include "modRTU.h"
 
@@ -33,12 +34,8 @@ protected:
     void SetUp() override
     {
         ConRtu::SetUp();
-        lista = std::make_unique<frmParametrizacion>();
-        RecordsetPtr rs = RecCFGEAnalogicas(std::vector<Entrada>(2));
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            lista->ColeccionCFG()->Add(int16_t(lista->ColeccionCFG()->counT() + 1), rs);
-        lista->RecargarListaParam(lista->ColeccionCFG());
-        lista->setWindowTitle(QStringLiteral("Canales Analogicos"));
+        lista = ListaLlena<frmParametrizacion>(RecCFGEAnalogicas(std::vector<Entrada>(2)),
+                                               QStringLiteral("Canales Analogicos"));
         // Shown and active, as when the user prints from it.
         lista->show();
         QApplication::setActiveWindow(lista.get());

@@ -37,23 +37,25 @@ RecordsetPtr salida420()
 
 class BarraEstado : public ShellTest {
 protected:
-    void SetUp() override
+    // The main window over a TCP link (no reconnect question before an action).
+    frmPpal& ventanaTcp()
     {
-        ShellTest::SetUp();
-        modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, 1000, 1);
-        modRTU::Estado().Ajustes.writeValue(modRTU::kVelocidad, QStringLiteral("127.0.0.1"), 9600);
-        modRTU::Estado().ComIdent = 7;
+        PropertyBag& ajustes = modRTU::Estado().Ajustes;
+        ajustes.writeValue(modRTU::kPuerto, 1000, 1);
+        ajustes.writeValue(modRTU::kVelocidad, QStringLiteral("127.0.0.1"), 9600);
         ventana = std::make_unique<frmPpal>();
+        return *ventana;
     }
+    QLabel* panel(const char* nombre) const
+    {
+        return ventana->findChild<QLabel*>(QStringLiteral("BarraEstado_%1").arg(QString::fromLatin1(nombre)));
+    }
+
     void TearDown() override
     {
         KeyboardIndicators::setLockReader({});
         ventana.reset();
         ShellTest::TearDown();
-    }
-    QLabel* panel(const char* nombre) const
-    {
-        return ventana->findChild<QLabel*>(QStringLiteral("BarraEstado_%1").arg(QString::fromLatin1(nombre)));
     }
 
     EnlaceFalso enlace;
@@ -69,7 +71,7 @@ TEST_F(BarraEstado, WindowKeepsItsSizeWhileRereadsShowTheirTexts)
         QApplication::processEvents();
         textos << panel("Panel_1")->text();
     };
-    ventana->Record420 = salida420();
+    ventanaTcp().Record420 = salida420();
     ventana->InfoPanel();
     ventana->show();
     // As narrow as the window may be: any text that widened the status bar would show.
@@ -98,7 +100,7 @@ TEST_F(BarraEstado, KeyboardPanelsShowTheStatesTheDisplaySystemTells)
     EXPECT_FALSE(KeyboardIndicators::systemLocks().has_value());
     std::optional<KeyboardLocks> estado;
     KeyboardIndicators::setLockReader([&] { return estado; });
-    ventana->show();
+    ventanaTcp().show();
     auto tecla = [&](Qt::Key k) {
         QKeyEvent pulsada(QEvent::KeyPress, k, Qt::NoModifier);
         QCoreApplication::sendEvent(ventana->windowHandle(), &pulsada);

@@ -10,28 +10,21 @@ using rtusim::RtuDevice;
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> b)
-{
-    QByteArray out;
-    for (int v : b)
-        out.append(char(v));
-    return out;
-}
-
 TEST(Identificador, ZeroIsAnsweredAsTheRtusOwnIdentifier)
 {
     // Requests without their address: function and data.
-    const QByteArray pedidos[] = {
-        bytes({0x03, 0x03, 0xE8, 0x00, 0x08}),                   // general configuration
-        bytes({0x02, 0x00, 0x00, 0x00, 0x0C}),                   // alarms
-        bytes({0x06, 0x00, 0x00, 0x00, 0x80}),                   // 4-20 mA output forced
-        bytes({0x10, 0x04, 0x90, 0x00, 0x02, 0x04, 0x00, 0x01, 0xFF, 0x00}), // 4-20 mA block
-        bytes({0x81}),                                           // clock
-        bytes({0x83}),                                           // record count
-        bytes({0x86}),                                           // firmware version
-        bytes({0x07}),                                           // unknown: an exception
+    const char* const pedidos[] = {
+        "0303E80008",             // general configuration
+        "020000000C",             // alarms
+        "0600000080",             // 4-20 mA output forced
+        "1004900002040001FF00",   // 4-20 mA block
+        "81",                     // clock
+        "83",                     // record count
+        "86",                     // firmware version
+        "07",                     // unknown: an exception
     };
-    for (const QByteArray& pedido : pedidos) {
+    for (const char* hex : pedidos) {
+        const QByteArray pedido = QByteArray::fromHex(hex);
         RtuDevice propio(7);
         RtuDevice comoCero(7);
         const auto esperada = propio.answer(char(7) + pedido);
@@ -53,7 +46,7 @@ TEST(Identificador, ZeroReplyIsAWholeFrameAddressedToZero)
     ASSERT_TRUE(respuesta.startsWith(":0086")) << respuesta.toStdString();
     const auto contenido = rtusim::parseFrame(respuesta);
     ASSERT_TRUE(contenido.has_value());
-    EXPECT_EQ(contenido->left(2), bytes({0x00, 0x86}));
+    EXPECT_EQ(contenido->left(2), QByteArray::fromHex("0086"));
 }
 
 } // namespace
