@@ -139,8 +139,8 @@ bool ListaCanales::ExportarLista(const QString& ruta)
     try {
         if (Lista->topLevelItemCount() == 0)
             return false;
-        const bool escrito = UtilArchivos::GuardarTexto(ListaExportada(), ruta);
-        return escrito;
+        listas::GuardarListaExportada(ListaExportada(), ruta, QStringLiteral("frmParametrizacion"));
+        return true;
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();
         modRTU::RegistrarError(e, QStringLiteral("frmParametrizacion"), QStringLiteral("ExportarLista"));

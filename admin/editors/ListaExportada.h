@@ -22,6 +22,12 @@ QString ArmarListaExportada(const QStringList& titulos, const QStringList& colum
 // A field as it goes into a line: TAB, CR and LF become blanks.
 QString CampoLimpio(const QString& campo);
 
+// Writes the list text to the file (through UtilArchivos.GuardarTexto). A file that cannot be
+// written raises an error whose description names the file and, where it can be told, why
+// ("No se pudo guardar el archivo <ruta>: la carpeta no existe"), with `origen` as its
+// source: an export never fails in silence. The channel lists and the data window use it.
+void GuardarListaExportada(const QString& texto, const QString& ruta, const QString& origen);
+
 // The installed printer whose device name equals the name (exact, case-sensitive); none
 // when no installed printer has it. Tests install their own finder (a PDF printer, say).
 using BuscadorImpresora = std::function<std::unique_ptr<QPrinter>(const QString& nombre)>;

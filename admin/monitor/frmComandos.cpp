@@ -123,8 +123,8 @@ void frmComandos::Leer()
         try {
             texto = enlace::LeerFechaYHora(modRTU::Estado().ComIdent);
         } catch (...) {
-            // The link failed (a port that does not open, a refused connection): the RTU
-            // did not answer, and the pickers keep what they showed.
+            // The link failed (a port that does not open, a refused connection): logged, and
+            // handled below like an RTU that did not answer.
             modRTU::RegistrarError(modRTU::ErrorActual(), kObjeto, QStringLiteral("ActualizarHora_Click"));
             texto.clear();
         }
@@ -135,9 +135,9 @@ void frmComandos::Leer()
         FechaRemota->setDateTime(rt::parseDateTime(texto.trimmed()));
         return;
     }
+    // No answer: the user is told, and the pickers keep what they showed; they never show a
+    // made-up date that could be taken for the RTU's clock.
     Informar(QStringLiteral("No pudo leer la fecha y hora\n") + kVerifique, int(MessageIcon::Information));
-    HoraRemota->setDateTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
-    FechaRemota->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
 }
 
 void frmComandos::GrabarHoraB_Click()

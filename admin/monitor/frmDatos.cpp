@@ -659,11 +659,7 @@ bool frmDatos::ExportarLista(const QString& archivo)
     try {
         if (Lista->topLevelItemCount() == 0)
             return false;
-        const QString texto = ListaExportada(false);
-        // A file that could not be written is reported, not passed over in silence.
-        if (!UtilArchivos::GuardarTexto(texto, archivo))
-            raiseError(ErrorNumber::PathFileAccess, kObjeto,
-                       QStringLiteral("No se pudo guardar el archivo %1").arg(archivo));
+        listas::GuardarListaExportada(ListaExportada(false), archivo, kObjeto);
         return true;
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();

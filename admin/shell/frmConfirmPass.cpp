@@ -78,6 +78,24 @@ QString frmConfirmPass::ClaveNueva() const
     return txtPassword[1]->text();
 }
 
+bool frmConfirmPass::GuardarClave(QWidget* ventana, const QString& nueva)
+{
+    // The change is made on a copy of the store: only a saved password replaces the old one.
+    PropertyBag conClaveNueva = modRTU::Estado().Ajustes;
+    conClaveNueva.writeValue(modRTU::kClave, Clave::Cifrar(nueva), modRTU::ClaveInicial().value_or(QString()));
+    QString motivo;
+    if (modRTU::GuardarAjustes(conClaveNueva, &motivo)) {
+        modRTU::Estado().Ajustes = conClaveNueva;
+        return true;
+    }
+    MessageService::current().show(
+        ventana,
+        QStringLiteral("No se pudo guardar la nueva contraseña; sigue en vigor la contraseña anterior.\n[ %1 ]")
+            .arg(motivo),
+        MessageButtons::Ok, MessageIcon::Critical, ventana ? ventana->windowTitle() : QString());
+    return false;
+}
+
 bool frmConfirmPass::ClaveActualCorrecta() const
 {
     const QString actual = txtPassword[0]->text();

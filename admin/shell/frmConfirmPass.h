@@ -22,6 +22,11 @@ public:
     // The new password as typed.
     QString ClaveNueva() const;
 
+    // Stores the new password (hashed) under "Clave" and saves the settings file. When the
+    // file cannot be written the store keeps the old password, which stays in effect, and the
+    // user is told so in a message over `ventana`. True when the new password was saved.
+    static bool GuardarClave(QWidget* ventana, const QString& nueva);
+
     void txtPassword_Change(int Index);
     void cmdOK_Click();
     void cmdCancel_Click();

@@ -1,12 +1,12 @@
 #include "frmPpal.h"
 
-#include "Clave.h"
 #include "Conversions.h"
 #include "Dates.h"
 #include "DialogRunner.h"
 #include "EnlaceUtr.h"
 #include "HelpService.h"
 #include "Iconos.h"
+#include "KeyboardIndicators.h"
 #include "ListaAcciones.h"
 #include "MessageService.h"
 #include "PuertoTcp.h"
@@ -250,25 +250,40 @@ void frmPpal::CrearBarraEstado()
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setFrameShadow(QFrame::Sunken);
         paneles_[i] = panel;
-        if (i == 0)
+        if (i == 0) {
+            // The information panel takes the room the others leave; its texts (the reads'
+            // progress) never widen the window, they are cut at its edge.
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             BarraEstado->addWidget(panel, 1);
-        else
+        } else {
             BarraEstado->addPermanentWidget(panel);
+        }
     }
-    // The keyboard's lock states cannot be read on every desktop: the panels keep their
-    // names, greyed.
+    // The keyboard panels keep their names and show a state on (normal) or off (greyed):
+    // Caps Lock and Num Lock as the display system tells them (greyed where it tells
+    // nothing), Insert as the program's own toggle of the Insert key.
     paneles_[3]->setText(QStringLiteral("MAYÚS"));
     paneles_[4]->setText(QStringLiteral("NÚM"));
     paneles_[5]->setText(QStringLiteral("INS"));
-    for (int i = 3; i <= 5; ++i)
-        paneles_[i]->setEnabled(false);
+    auto* teclado = new KeyboardIndicators(this);
+    auto estadoTeclado = [this, teclado] {
+        const std::optional<KeyboardLocks> bloqueos = KeyboardIndicators::locks();
+        paneles_[3]->setEnabled(bloqueos && bloqueos->capsLock);
+        paneles_[4]->setEnabled(bloqueos && bloqueos->numLock);
+        paneles_[5]->setEnabled(teclado->insert());
+    };
+    teclado->onChange(estadoTeclado);
+    estadoTeclado();
     paneles_[6]->setText(rt::formatDate(rt::now().date()));
-    // The date panel follows the clock, also when the program stays open past midnight.
+    // The date panel follows the clock, also when the program stays open past midnight; the
+    // lock panels are refreshed with it too.
     auto* reloj = new QTimer(this);
     reloj->setObjectName(QStringLiteral("tmrFecha"));
     reloj->setInterval(30000);
-    connect(reloj, &QTimer::timeout, this,
-            [this] { paneles_[6]->setText(rt::formatDate(rt::now().date())); });
+    connect(reloj, &QTimer::timeout, this, [this, estadoTeclado] {
+        paneles_[6]->setText(rt::formatDate(rt::now().date()));
+        estadoTeclado();
+    });
     reloj->start();
 }
 
@@ -845,11 +860,8 @@ void frmPpal::CambiarClave()
     frmConfirmPass ventana(this);
     ventana.ClaveOri = modRTU::ClaveGuardada();
     DialogRunner::current().run(ventana);
-    if (ventana.Aceptar) {
-        modRTU::Estado().Ajustes.writeValue(modRTU::kClave, Clave::Cifrar(ventana.ClaveNueva()),
-                                            modRTU::ClaveInicial().value_or(QString()));
-        modRTU::GuardarAjustes(modRTU::Estado().Ajustes);
-    }
+    if (ventana.Aceptar)
+        frmConfirmPass::GuardarClave(this, ventana.ClaveNueva());
 }
 
 void frmPpal::mnuAccAvanzadas_Click(int Index)

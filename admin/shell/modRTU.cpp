@@ -147,14 +147,14 @@ QByteArray LeerArchivoAjustes()
     return *record;
 }
 
-bool GuardarAjustes(PropertyBag& ajustes)
+bool GuardarAjustes(PropertyBag& ajustes, QString* motivo)
 {
     if (ajustes.contains(kClave)) {
         const QString guardada = ajustes.readValue(kClave).toString();
         if (!Clave::EsCifrada(guardada))
             ajustes.writeValue(kClave, Clave::Cifrar(guardada));
     }
-    return settingsfile::writeRecord(ArchivoAjustes(), ajustes.contents());
+    return settingsfile::writeRecord(ArchivoAjustes(), ajustes.contents(), motivo);
 }
 
 void GuardarYRecargarAjustes()

@@ -67,8 +67,9 @@ void CargarAjustes();
 // The contents of the settings file; raises an error when it cannot be read.
 QByteArray LeerArchivoAjustes();
 // Writes the whole store to the settings file atomically (mode 0600). A password still in
-// clear text is stored hashed. A failure is silent; the result says whether it was saved.
-bool GuardarAjustes(PropertyBag& ajustes);
+// clear text is stored hashed. A failure is silent; the result says whether it was saved
+// and `motivo`, when given, receives the reason of a failure.
+bool GuardarAjustes(PropertyBag& ajustes, QString* motivo = nullptr);
 // What every settings writer does after its writes: save, then load the store back from the
 // file just written (a failed reload raises to the writer's error handling).
 void GuardarYRecargarAjustes();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -36,6 +37,12 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+QString writeFailure(const QString& path, int errorNumber)
+{
+    return QStringLiteral("No se puede guardar el archivo de ajustes %1: %2")
+        .arg(path, QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
 bool writeAll(int fd, const char* data, qsizetype size)
@@ -80,20 +87,57 @@ std::optional<QByteArray> decodeRecord(const QByteArray& file)
 
 std::optional<QByteArray> readRecord(const QString& path, QString* error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const QString damaged = QStringLiteral("El archivo de ajustes está dañado");
+    // Opened without waiting: a FIFO in the file's place would otherwise block until some
+    // writer appeared. Links are followed; what they lead to must be a regular file.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         setError(error, QStringLiteral("No se puede abrir el archivo de ajustes: %1")
-                            .arg(f.errorString()));
+                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return std::nullopt;
     }
-    if (f.size() > kMaxFile) {
-        setError(error, QStringLiteral("El archivo de ajustes es demasiado grande"));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        setError(error, damaged + QStringLiteral(" (no es un archivo común)"));
         return std::nullopt;
     }
-    QByteArray bytes = f.readAll();
+    if (st.st_size > kMaxFile) {
+        ::close(fd);
+        setError(error, damaged + QStringLiteral(" (es demasiado grande)"));
+        return std::nullopt;
+    }
+    // Never more than the limit, also when the file grows while it is read.
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype got = 0;
+    while (got <= kMaxFile) {
+        if (got == bytes.size())
+            bytes.resize(qsizetype(std::min<qint64>(2 * qint64(bytes.size()), kMaxFile + 1)));
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int savedErrno = errno;
+            ::close(fd);
+            setError(error, QStringLiteral("No se puede leer el archivo de ajustes: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(savedErrno))));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    if (got > kMaxFile) {
+        setError(error, damaged + QStringLiteral(" (es demasiado grande)"));
+        return std::nullopt;
+    }
+    bytes.truncate(got);
     auto record = decodeRecord(bytes);
     if (!record)
-        setError(error, QStringLiteral("El archivo de ajustes está dañado"));
+        setError(error, damaged);
     return record;
 }
 
@@ -110,7 +154,7 @@ bool writeRecord(const QString& path, const QByteArray& bytes, QString* error)
     QByteArray temp = target + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data()); // created with mode 0600
     if (fd < 0) {
-        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
+        setError(error, writeFailure(path, errno));
         return false;
     }
     const QByteArray record = encodeRecord(bytes);
@@ -127,7 +171,7 @@ bool writeRecord(const QString& path, const QByteArray& bytes, QString* error)
     }
     if (!ok) {
         ::unlink(temp.constData());
-        setError(error, QString::fromLocal8Bit(std::strerror(savedErrno)));
+        setError(error, writeFailure(path, savedErrno));
         return false;
     }
     // Make the rename itself durable.

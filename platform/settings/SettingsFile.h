@@ -17,6 +17,8 @@ QByteArray encodeRecord(const QByteArray& bytes);
 std::optional<QByteArray> decodeRecord(const QByteArray& file);
 
 // Reads the record of the file; nothing when the file is missing, unreadable or damaged.
+// Only a regular file (also through a link) of at most 16 MiB is read: a FIFO, a device or
+// a folder in its place counts as damaged, and nothing waits for a writer.
 // `error` receives a short Spanish reason when given.
 std::optional<QByteArray> readRecord(const QString& path, QString* error = nullptr);
 

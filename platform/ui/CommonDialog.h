@@ -25,9 +25,12 @@ public:
     QString filter;      // "Texto (*.txt)|*.txt|Todos (*.*)|*.*"
     QString dialogTitle;
     QString defaultExt;
+    // The number of copies chosen in the last confirmed printer dialog.
     int copies = 1;
 
-    // Shows the printer dialog; the choice becomes the program's current printer.
+    // Shows the printer dialog, opened with `copies`; the choice becomes the program's
+    // current printer and its copy count `copies`. With no printer installed the user is told
+    // so and no dialog opens (a cancel).
     void showPrinter(QWidget* parent);
     // Shows the save dialog ("dlgGuardar") and sets fileName.
     void showSave(QWidget* parent);

@@ -3,6 +3,7 @@
 #include "MessageService.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
@@ -17,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace help {
 
@@ -57,6 +60,44 @@ std::vector<Topic> readTopics(const QString& path)
         topics.push_back(std::move(t));
     }
     return topics;
+}
+
+QString readContents(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QString html = QString::fromUtf8(f.readAll());
+    static const QRegularExpression body(QStringLiteral("<body[^>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto start = body.match(html);
+    const qsizetype from = start.hasMatch() ? start.capturedEnd() : 0;
+    qsizetype to = html.indexOf(QStringLiteral("<div class=\"tema\""), from);
+    if (to < 0)
+        to = html.indexOf(QStringLiteral("</body>"), from, Qt::CaseInsensitive);
+    if (to < 0)
+        to = html.size();
+    return html.mid(from, to - from).trimmed();
+}
+
+std::vector<IndexEntry> buildIndex(const std::vector<Topic>& topics)
+{
+    std::vector<IndexEntry> index;
+    for (int i = 0; i < int(topics.size()); ++i) {
+        const QString& title = topics[size_t(i)].title;
+        auto same = std::find_if(index.begin(), index.end(),
+                                 [&](const IndexEntry& e) { return e.title == title; });
+        if (same == index.end())
+            index.push_back({title, {i}});
+        else
+            same->topics.push_back(i);
+    }
+    QCollator spanish(QLocale(QLocale::Spanish, QLocale::Spain));
+    spanish.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(index.begin(), index.end(), [&](const IndexEntry& a, const IndexEntry& b) {
+        return spanish.compare(a.title, b.title) < 0;
+    });
+    return index;
 }
 
 QString plainText(const QString& html)
@@ -145,13 +186,26 @@ bool HtmlHelpService::load(QWidget* owner)
         list_->setObjectName(QStringLiteral("lstTemas"));
         text_ = new QTextBrowser(split);
         text_->setObjectName(QStringLiteral("txtAyuda"));
+        // The links of the contents page ("#ctxN") open their topics here.
+        text_->setOpenLinks(false);
+        QObject::connect(text_, &QTextBrowser::anchorClicked, window_, [this](const QUrl& url) {
+            const QString anchor = url.fragment();
+            if (!anchor.startsWith(QStringLiteral("ctx")))
+                return;
+            const int context = anchor.mid(3).toInt();
+            for (size_t i = 0; i < topics_.size(); ++i)
+                if (topics_[i].context == context) {
+                    showTopic(int(i));
+                    return;
+                }
+        });
         split->setStretchFactor(1, 3);
         layout->addWidget(split);
         QObject::connect(search_, &QLineEdit::textChanged, window_,
                          [this](const QString& k) { filter(k); });
         QObject::connect(list_, &QListWidget::currentRowChanged, window_, [this](int row) {
             if (row >= 0 && list_->item(row))
-                showTopic(list_->item(row)->data(Qt::UserRole).toInt());
+                showEntry(list_->item(row)->data(Qt::UserRole).toInt());
         });
     }
     // Help asked for from a modal window stays usable: it becomes a window of that modal
@@ -168,6 +222,8 @@ bool HtmlHelpService::load(QWidget* owner)
     window_->setWindowTitle(QStringLiteral("Ayuda de %1").arg(QGuiApplication::applicationDisplayName()));
     if (loadedFile_ != helpFile_ || topics.size() != topics_.size()) {
         topics_ = std::move(topics);
+        index_ = help::buildIndex(topics_);
+        contents_ = help::readContents(helpFile_);
         loadedFile_ = helpFile_;
     }
     filter(search_->text());
@@ -176,16 +232,37 @@ bool HtmlHelpService::load(QWidget* owner)
 
 void HtmlHelpService::filter(const QString& keyword)
 {
-    QSignalBlocker block(list_);
-    list_->clear();
-    for (size_t i = 0; i < topics_.size(); ++i) {
-        const auto& t = topics_[i];
-        if (!keyword.isEmpty() && !t.title.contains(keyword, Qt::CaseInsensitive)
-            && !help::plainText(t.html).contains(keyword, Qt::CaseInsensitive))
-            continue;
-        auto* item = new QListWidgetItem(t.title, list_);
-        item->setData(Qt::UserRole, int(i));
+    {
+        QSignalBlocker block(list_);
+        list_->clear();
+        for (size_t e = 0; e < index_.size(); ++e) {
+            const auto& entry = index_[e];
+            bool matches = keyword.isEmpty() || entry.title.contains(keyword, Qt::CaseInsensitive);
+            for (size_t i = 0; !matches && i < entry.topics.size(); ++i)
+                matches = help::plainText(topics_[size_t(entry.topics[i])].html).contains(keyword, Qt::CaseInsensitive);
+            if (!matches)
+                continue;
+            auto* item = new QListWidgetItem(entry.title, list_);
+            item->setData(Qt::UserRole, int(e));
+        }
     }
+    if (keyword.isEmpty())
+        return;
+    // A search shows its first match; with none, no earlier topic stays on display.
+    if (list_->count() > 0) {
+        list_->setCurrentRow(0);
+    } else {
+        text_->setHtml(QStringLiteral("<p>Ningún tema de la ayuda contiene «%1».</p>").arg(keyword.toHtmlEscaped()));
+    }
+}
+
+void HtmlHelpService::selectEntry(int entry)
+{
+    QSignalBlocker block(list_);
+    list_->setCurrentRow(-1);
+    for (int row = 0; row < list_->count(); ++row)
+        if (list_->item(row)->data(Qt::UserRole).toInt() == entry)
+            list_->setCurrentRow(row);
 }
 
 void HtmlHelpService::showTopic(int index)
@@ -193,11 +270,36 @@ void HtmlHelpService::showTopic(int index)
     if (index < 0 || size_t(index) >= topics_.size())
         return;
     text_->setHtml(topics_[size_t(index)].html);
-    for (int row = 0; row < list_->count(); ++row)
-        if (list_->item(row)->data(Qt::UserRole).toInt() == index) {
-            QSignalBlocker block(list_);
-            list_->setCurrentRow(row);
-        }
+    for (size_t e = 0; e < index_.size(); ++e)
+        if (std::find(index_[e].topics.begin(), index_[e].topics.end(), index) != index_[e].topics.end())
+            selectEntry(int(e));
+}
+
+void HtmlHelpService::showEntry(int entry)
+{
+    if (entry < 0 || size_t(entry) >= index_.size())
+        return;
+    // A title that several controls share: their sections one after the other.
+    QStringList sections;
+    for (int t : index_[size_t(entry)].topics)
+        sections << topics_[size_t(t)].html;
+    text_->setHtml(sections.join(QStringLiteral("<hr>")));
+}
+
+void HtmlHelpService::showContentsPage()
+{
+    selectEntry(-1);
+    if (!contents_.isEmpty()) {
+        text_->setHtml(contents_);
+        return;
+    }
+    // A file without a contents page of its own: the index as links.
+    QString page = QStringLiteral("<h1>Contenido</h1><ul>");
+    for (const auto& entry : index_)
+        page += QStringLiteral("<li><a href=\"#ctx%1\">%2</a></li>")
+                    .arg(topics_[size_t(entry.topics.front())].context)
+                    .arg(entry.title.toHtmlEscaped());
+    text_->setHtml(page + QStringLiteral("</ul>"));
 }
 
 bool HtmlHelpService::showContext(QWidget* owner, int context)
@@ -224,7 +326,7 @@ bool HtmlHelpService::showContents(QWidget* owner)
     if (!load(owner))
         return false;
     search_->clear();
-    showTopic(0);
+    showContentsPage();
     window_->show();
     window_->raise();
     window_->activateWindow();

@@ -30,6 +30,17 @@ struct Topic {
 };
 // The sections of a help file; empty when it cannot be read.
 std::vector<Topic> readTopics(const QString& path);
+// The file's contents page: what stands in its body before the first section (its heading,
+// introduction and links "#ctxN" to the topics); empty when there is none.
+QString readContents(const QString& path);
+
+// One entry of the help index: a title and the sections that carry it, in file order.
+struct IndexEntry {
+    QString title;
+    std::vector<int> topics; // positions in the topic list
+};
+// The index of the topics: one entry per title, in Spanish alphabetical order.
+std::vector<IndexEntry> buildIndex(const std::vector<Topic>& topics);
 // The section text without markup.
 QString plainText(const QString& html);
 
@@ -60,9 +71,11 @@ protected:
     QString helpFile_;
 };
 
-// The help window of the program (object name "frmAyuda"): a topic list ("lstTemas"), a
-// search box ("txtBuscar") and the text ("txtAyuda"). A file that cannot be read is
-// reported in a message box.
+// The help window of the program (object name "frmAyuda"): the index of the topics
+// ("lstTemas", one entry per title, in alphabetical order), a search box ("txtBuscar") that
+// narrows the index and shows its first match, and the text ("txtAyuda"), where the links of
+// the contents page open their topics. A file that cannot be read is reported in a message
+// box.
 class HtmlHelpService : public HelpService {
 public:
     ~HtmlHelpService() override;
@@ -74,7 +87,12 @@ public:
 
 private:
     bool load(QWidget* owner);
+    // Shows one section, with its title chosen in the index.
     void showTopic(int index);
+    // Shows every section of an index entry.
+    void showEntry(int entry);
+    void showContentsPage();
+    void selectEntry(int entry);
     void filter(const QString& keyword);
 
     QPointer<QDialog> window_;
@@ -82,6 +100,8 @@ private:
     QLineEdit* search_ = nullptr;
     QListWidget* list_ = nullptr;
     std::vector<help::Topic> topics_;
+    std::vector<help::IndexEntry> index_;
+    QString contents_;
     QString loadedFile_;
 };
 

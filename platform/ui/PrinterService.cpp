@@ -4,6 +4,9 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
 
 namespace {
 PrinterService* installed = nullptr;
@@ -20,11 +23,17 @@ void PrinterService::install(PrinterService* service)
     installed = service;
 }
 
-bool QtPrinterService::choosePrinter(QWidget* parent, int flags)
+QStringList QtPrinterService::installedPrinters() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+bool QtPrinterService::choosePrinter(QWidget* parent, int flags, int& copies)
 {
     QPrinter printer;
     if (!current_.isEmpty())
         printer.setPrinterName(current_);
+    printer.setCopyCount(std::max(1, copies));
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("dlgImpresora"));
     QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
@@ -38,6 +47,7 @@ bool QtPrinterService::choosePrinter(QWidget* parent, int flags)
     if (DialogRunner::current().run(dialog) != QDialog::Accepted)
         return false;
     current_ = printer.printerName();
+    copies = printer.copyCount();
     return true;
 }
 
@@ -47,15 +57,18 @@ ScriptedPrinterService::~ScriptedPrinterService()
         install(nullptr);
 }
 
-bool ScriptedPrinterService::choosePrinter(QWidget*, int flags)
+bool ScriptedPrinterService::choosePrinter(QWidget*, int flags, int& copies)
 {
     flags_.push_back(flags);
+    openedWith_.push_back(copies);
     if (choices_.empty())
         return false;
     auto choice = choices_.front();
     choices_.pop_front();
     if (!choice)
         return false;
-    current_ = *choice;
+    current_ = choice->name;
+    if (choice->copies)
+        copies = *choice->copies;
     return true;
 }

@@ -39,8 +39,9 @@ RtuDevice::RtuDevice(int modbusId)
 
 std::optional<QByteArray> RtuDevice::answer(const QByteArray& request)
 {
-    if (request.size() < 2 || static_cast<quint8>(request[0]) != modbusId_)
+    if (request.size() < 2 || !answersAddress(static_cast<quint8>(request[0])))
         return std::nullopt;
+    replyAddress_ = static_cast<quint8>(request[0]);
     const quint8 function = static_cast<quint8>(request[1]);
     const QByteArray data = request.mid(2);
     std::optional<QByteArray> reply = function < 0x80 ? answerStandard(function, data)
@@ -77,7 +78,7 @@ void RtuDevice::setReplyOverride(int function, const QByteArray& bytesAfterFunct
 QByteArray RtuDevice::head(quint8 function) const
 {
     QByteArray b;
-    b.append(static_cast<char>(modbusId_));
+    b.append(static_cast<char>(replyAddress_));
     b.append(static_cast<char>(function));
     return b;
 }

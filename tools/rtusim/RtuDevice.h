@@ -38,7 +38,9 @@
 // exception 01; the reply's function is the request's plus 0x80. The RTU's own codes
 // (0x80 and above) have no exception reply: a malformed own request, or an unknown code
 // from 0x87 on, gets no reply at all.
-// Other addresses than the RTU's identifier, and frames with a bad LRC, get no reply.
+// The RTU answers its own identifier and 0, the identifier that serves when the RTU is the
+// only one on its line; a reply carries the address it was asked with. Other addresses, and
+// frames with a bad LRC, get no reply.
 
 #include "RtuBlocks.h"
 
@@ -79,6 +81,8 @@ public:
     // restart leaves the identifier as it is; setModbusId() changes it.
     int modbusId() const { return modbusId_; }
     void setModbusId(int id) { modbusId_ = id; }
+    // Whether a request to this address is for this RTU: its identifier, or 0.
+    bool answersAddress(int address) const { return address == modbusId_ || address == 0; }
 
     // --- Answering -----------------------------------------------------------------------
     // The answer to one request given as bytes (address, function, data; no LRC). Nothing
@@ -192,6 +196,8 @@ private:
     static QByteArray paddedRecord(const QByteArray& record);
 
     int modbusId_;
+    // The address of the request being answered, which its reply carries.
+    quint8 replyAddress_ = 0;
     bool coils_[coilCount] = {};
     bool discrete_[discreteInputCount] = {};
     quint16 input_[inputRegisterCount] = {};

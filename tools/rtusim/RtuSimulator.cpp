@@ -192,7 +192,9 @@ bool RtuSimulator::listenTcp(quint16 port)
     if (!server_.listen(QHostAddress::LocalHost, port)) {
         lastError_ = QStringLiteral("No se puede escuchar en el puerto TCP %1: %2")
                          .arg(port)
-                         .arg(server_.errorString());
+                         .arg(server_.serverError() == QAbstractSocket::AddressInUseError
+                                  ? QStringLiteral("el puerto ya está en uso")
+                                  : server_.errorString());
         return false;
     }
     return true;
@@ -297,7 +299,7 @@ void RtuSimulator::handleFrame(Channel* channel, const QByteArray& frame)
     if (switchedOff_)
         return;
     const auto request = parseFrame(frame);
-    if (!request || static_cast<quint8>(request->at(0)) != modbusId())
+    if (!request || !answersAddress(static_cast<quint8>(request->at(0))))
         return;
     Fault fault = Fault::None;
     if (!faults_.empty()) {

@@ -26,7 +26,9 @@ int main(int argc, char** argv)
     const QCommandLineOption ptyOption(QStringLiteral("pty"),
         QStringLiteral("Crea un pseudo-terminal que hace de puerto serie."));
     const QCommandLineOption idOption(QStringLiteral("id"),
-        QStringLiteral("Identificador Modbus de la UTR (por omisión 1)."), QStringLiteral("N"),
+        QStringLiteral("Identificador Modbus de la UTR (por omisión 1). Como única UTR de su línea "
+                       "responde también al identificador 0."),
+        QStringLiteral("N"),
         QStringLiteral("1"));
     const QCommandLineOption modemOption(QStringLiteral("modem"),
         QStringLiteral("El pseudo-terminal se comporta como un módem (comandos AT, atdt...)."));
@@ -51,7 +53,7 @@ int main(int argc, char** argv)
     }
 
     RtuSimulator rtu(id);
-    out << "Simulador de UTR HV7203, identificador Modbus " << id << ", firmware "
+    out << "Simulador de UTR HV7203, identificador Modbus " << id << " (y 0), firmware "
         << rtu.firmwareVersion() << "\n";
 
     if (parser.isSet(tcpOption)) {

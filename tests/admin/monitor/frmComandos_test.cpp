@@ -64,12 +64,15 @@ TEST_F(Comandos, ResponderNoNoEnviaNada)
 TEST_F(Comandos, LeerSinRespuestaMuestraElFallo)
 {
     rtu.setSwitchedOff(true);
+    const QDateTime horaAntes = hora();
+    const QDateTime fechaAntes = fecha();
     pulsar("ActualizarHora");
     ASSERT_EQ(mensajes.shown().size(), 1u);
     EXPECT_EQ(mensajes.shown()[0].text, QStringLiteral("No pudo leer la fecha y hora\nVerifique el conexionado"));
     EXPECT_EQ(mensajes.shown()[0].icon, MessageIcon::Information);
-    EXPECT_EQ(hora(), QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(fecha().date(), QDate(2000, 1, 1));
+    // The pickers keep what they showed: no made-up date.
+    EXPECT_EQ(hora(), horaAntes);
+    EXPECT_EQ(fecha(), fechaAntes);
     EXPECT_TRUE(ventana.isEnabled());
 }
 

@@ -1,5 +1,6 @@
 // Access: the login window, the password change and the gate of the advanced functions.
 #include "Clave.h"
+#include "PermissionChecks.h"
 #include "ShellFixture.h"
 #include "frmConfirmPass.h"
 #include "frmLogin.h"
@@ -7,10 +8,13 @@
 #include "modRTU.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 
@@ -234,6 +238,60 @@ TEST_F(Cambio, GateClosedUnansweredRefusesTheFunction)
     EXPECT_EQ(w.comandos, 0);
     EXPECT_EQ(mensajes->texts(),
               QStringList{"Para acceder a la funcionalidad solicitada debe conocer la clave de acceso"});
+}
+
+// A change that cannot be saved is reported, and the old password stays in effect (also for
+// the rest of the run and after it): the folder cannot be written, or a folder stands in the
+// settings file's place.
+TEST_F(Cambio, UnsavedChangeIsReportedAndTheOldPasswordStays)
+{
+    for (const bool soloLectura : {true, false}) {
+        SCOPED_TRACE(soloLectura ? "read-only program folder" : "a folder in the file's place");
+        modRTU::ReiniciarEstado();
+        mensajes->clear();
+        {
+            Ppal w;
+            w.Form_Load();
+            cambiar(kClaveInstalada, QStringLiteral("Nueva#2"));
+            {
+                std::optional<testsupport::ReadOnlyFolder> carpetaBloqueada;
+                std::optional<testsupport::EnforcePermissions> permisos;
+                if (soloLectura) {
+                    carpetaBloqueada.emplace(carpeta());
+                    permisos.emplace();
+                    ASSERT_TRUE(permisos->active());
+                } else {
+                    ASSERT_TRUE(QDir(carpeta()).mkdir(QStringLiteral("AdminHv7203.dll")));
+                }
+                w.findChild<QAction*>("mnuAcciones_11")->trigger();
+            }
+            ASSERT_EQ(mensajes->shown().size(), 1u) << qPrintable(mensajes->texts().join('|'));
+            EXPECT_TRUE(mensajes->shown()[0].text.startsWith(
+                QStringLiteral("No se pudo guardar la nueva contraseña; sigue en vigor la contraseña anterior.\n[ ")))
+                << qPrintable(mensajes->shown()[0].text);
+            EXPECT_EQ(mensajes->shown()[0].icon, MessageIcon::Critical);
+            EXPECT_EQ(mensajes->shown()[0].title, QStringLiteral("HV7203"));
+            EXPECT_TRUE(Clave::Coincide(modRTU::ClaveGuardada(), kClaveInstalada));
+            EXPECT_FALSE(Clave::Coincide(modRTU::ClaveGuardada(), QStringLiteral("Nueva#2")));
+
+            // The gate opens with the old password only.
+            loginCon({QStringLiteral("Nueva#2"), QStringLiteral("Nueva#2"), QStringLiteral("Nueva#2")});
+            w.findChild<QAction*>("mnuAccAvanzadas_0")->trigger();
+            EXPECT_EQ(w.comandos, 0);
+            loginCon({kClaveInstalada});
+            w.findChild<QAction*>("mnuAccAvanzadas_0")->trigger();
+            EXPECT_EQ(w.comandos, 1);
+            if (!soloLectura) {
+                ASSERT_TRUE(QDir(carpeta()).rmdir(QStringLiteral("AdminHv7203.dll")));
+            }
+        }
+        // Closing the window saves the store: the new password does not come back.
+        modRTU::ReiniciarEstado();
+        modRTU::CargarAjustes();
+        EXPECT_TRUE(Clave::Coincide(modRTU::ClaveGuardada(), kClaveInstalada));
+        EXPECT_FALSE(Clave::Coincide(modRTU::ClaveGuardada(), QStringLiteral("Nueva#2")));
+        QFile::remove(ajustes());
+    }
 }
 
 } // namespace

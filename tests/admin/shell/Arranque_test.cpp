@@ -1,5 +1,6 @@
 // Start-up: the login at start, the settings store and its file.
 #include "Clave.h"
+#include "FifoHangGuard.h"
 #include "PropertyBag.h"
 #include "SettingsFile.h"
 #include "ShellFixture.h"
@@ -139,6 +140,25 @@ TEST_F(Arranque, DamagedSettingsFileStillReachesTheLogin)
     loginCon({kClaveInstalada});
     EXPECT_TRUE(modRTU::Main());
     EXPECT_TRUE(mensajes->shown().empty());
+}
+
+TEST_F(Arranque, SettingsFileThatIsAFifoOrADeviceIsPassedOverLikeADamagedOne)
+{
+    const QString fifo = carpeta() + QStringLiteral("/tuberia");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& destino : {fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(destino.toStdString());
+        modRTU::ReiniciarEstado();
+        QFile::remove(ajustes());
+        ASSERT_TRUE(QFile::link(destino, ajustes()));
+        testsupport::FifoHangGuard guardia(fifo);
+        loginCon({kClaveInstalada});
+        EXPECT_TRUE(modRTU::Main());
+        EXPECT_FALSE(guardia.finish()) << "the start was held up by the settings file";
+        EXPECT_TRUE(modRTU::Estado().Ajustes.names().isEmpty());
+        EXPECT_TRUE(mensajes->shown().empty());
+        delete ventanaPrincipal();
+    }
 }
 
 struct RoundTripCase {

@@ -1,3 +1,4 @@
+#include "PermissionChecks.h"
 #include "PropertyBag.h"
 #include "SettingsFile.h"
 #include "TestPaths.h"
@@ -83,12 +84,14 @@ TEST(SettingsFile, FailedSaveKeepsThePreviousFile)
     auto dir = testsupport::makeTempDir();
     const QString path = dir->filePath(QStringLiteral("s.dll"));
     ASSERT_TRUE(settingsfile::writeRecord(path, "anterior"));
-    ASSERT_TRUE(QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    bool saved = true;
     QString error;
-    const bool saved = settingsfile::writeRecord(path, "nuevo", &error);
-    QFile::setPermissions(dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    {
+        testsupport::ReadOnlyFolder readOnly(dir->path());
+        testsupport::EnforcePermissions checks;
+        ASSERT_TRUE(checks.active());
+        saved = settingsfile::writeRecord(path, "nuevo", &error);
+    }
     EXPECT_FALSE(saved);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(settingsfile::readRecord(path).value_or("?"), QByteArray("anterior"));

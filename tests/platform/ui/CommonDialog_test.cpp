@@ -1,6 +1,7 @@
 #include "CommonDialog.h"
 #include "DialogRunner.h"
 #include "HelpService.h"
+#include "MessageService.h"
 #include "PrinterService.h"
 #include "RuntimeError.h"
 #include "TestPaths.h"
@@ -8,10 +9,19 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The real printer dialog, on a system that reports one installed printer.
+class OnePrinterInstalled : public QtPrinterService {
+public:
+    OnePrinterInstalled() { install(this); }
+    ~OnePrinterInstalled() override { install(nullptr); }
+    QStringList installedPrinters() const override { return {QStringLiteral("Oficina")}; }
+};
 
 TEST(CommonDialogPrinter, ConfirmedChoiceBecomesTheCurrentPrinter)
 {
@@ -47,12 +57,72 @@ TEST(CommonDialogPrinter, CancelRaisesErrorOnlyWhenAsked)
 TEST(CommonDialogPrinter, RealPrinterDialogCancelledKeepsThePrinter)
 {
     ScriptedDialogRunner runner; // closes the dialog unanswered
-    PrinterService::install(nullptr);
+    OnePrinterInstalled printers;
     CommonDialog dialog;
     dialog.cancelError = true;
     dialog.flags = 0x18000C;
     EXPECT_THROW(dialog.showPrinter(nullptr), RuntimeError);
     EXPECT_EQ(runner.shown(), QStringList{"dlgImpresora"});
+}
+
+TEST(CommonDialogPrinter, CopiesChosenInTheRealDialogBecomeTheDialogsCopies)
+{
+    OnePrinterInstalled printers;
+    ScriptedDialogRunner runner;
+    int openedWith = 0;
+    auto chooseCopies = [&](int copies) {
+        runner.then([&, copies](QDialog& d) {
+            ASSERT_EQ(d.objectName(), QStringLiteral("dlgImpresora"));
+            auto* spin = d.findChild<QSpinBox*>(QStringLiteral("copies"));
+            ASSERT_NE(spin, nullptr);
+            openedWith = spin->value();
+            spin->setValue(copies);
+            d.accept();
+        });
+    };
+    CommonDialog dialog;
+    dialog.cancelError = true;
+    dialog.flags = 0x40;
+    chooseCopies(3);
+    dialog.showPrinter(nullptr);
+    EXPECT_EQ(dialog.copies, 3);
+    EXPECT_EQ(openedWith, 1);
+
+    // The next dialog opens with the count of the last one; a cancel keeps it.
+    chooseCopies(2);
+    dialog.showPrinter(nullptr);
+    EXPECT_EQ(openedWith, 3);
+    EXPECT_EQ(dialog.copies, 2);
+    runner.then([](QDialog& d) { d.reject(); });
+    EXPECT_THROW(dialog.showPrinter(nullptr), RuntimeError);
+    EXPECT_EQ(dialog.copies, 2);
+    EXPECT_EQ(runner.shown(), (QStringList{"dlgImpresora", "dlgImpresora", "dlgImpresora"}));
+}
+
+TEST(CommonDialogPrinter, NoInstalledPrinterIsSaidAndNoDialogOpens)
+{
+    ScriptedPrinterService printers;
+    printers.setInstalled({});
+    printers.choose(QStringLiteral("Fantasma"), 4);
+    ScriptedMessageService messages;
+    CommonDialog dialog;
+    dialog.cancelError = true;
+    dialog.flags = 0x18000C;
+    QDialog owner;
+    owner.setWindowTitle(QStringLiteral("Canales Analogicos"));
+    try {
+        dialog.showPrinter(&owner);
+        ADD_FAILURE() << "no printer: the choice must end as a cancel";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), ErrorNumber::Cancel);
+    }
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("No hay ninguna impresora instalada."));
+    EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Information);
+    EXPECT_EQ(messages.shown()[0].title, QStringLiteral("Canales Analogicos"));
+    EXPECT_TRUE(printers.dialogFlags().empty());
+    EXPECT_EQ(dialog.copies, 1);
+    EXPECT_TRUE(CommonDialog::printerName().isEmpty());
 }
 
 TEST(CommonDialogSave, ChosenFileBecomesTheFileName)

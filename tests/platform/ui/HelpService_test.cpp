@@ -72,7 +72,10 @@ TEST(HelpWindow, ShowsTheTopicOfAContextAndSearchesTheTopics)
     ASSERT_TRUE(service.showSearch(nullptr, QStringLiteral("contraseña")));
     auto* list = w->findChild<QListWidget*>(QStringLiteral("lstTemas"));
     ASSERT_EQ(list->count(), 2); // the login window and its OK button mention it
+    // In alphabetical order: the OK button first, then the login window.
     list->setCurrentRow(1);
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Ventana de acceso")));
+    list->setCurrentRow(0);
     EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Confirma")));
     EXPECT_TRUE(messages.shown().empty());
 }
