@@ -1,0 +1,376 @@
+// What the data window shows, exports and prints for a fixed set of records: records that
+// cross midnight, the end of a month and the end of a year, two records of the same minute
+// (the clock set back) and one whose date is no date, read from the simulated RTU for every
+// channel alone and for all channels. The lines, their order after each sort button, the
+// saved text and the printed text are pinned to the letter.
+#include "MonitorPruebas.h"
+#include "CommonDialog.h"
+#include "Dates.h"
+#include "SalidaImpresion.h"
+#include "frmDatos.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+
+using namespace pruebas;
+
+namespace {
+
+// Keeps the print jobs instead of printing.
+class TrabajosDeImpresion : public SalidaImpresion {
+public:
+    TrabajosDeImpresion() { install(this); }
+    ~TrabajosDeImpresion() override { install(nullptr); }
+    void imprimir(const QString&, const QString& texto) override { textos << texto; }
+    QStringList textos;
+};
+
+// Memory order of the records: the year's end, the month's end, the minute of the first
+// record again, and a record dated 31 February.
+QList<rtusim::RtuRecord> RegistrosDelCambioDeAnio()
+{
+    struct R {
+        int anio, mes, dia, hora, minutos;
+        std::array<qint16, 4> ea;
+    };
+    const R registros[] = {
+        {25, 12, 31, 23, 45, {1234, -5, 7, 100}},
+        {26, 1, 1, 0, 0, {-1, 32767, -32768, 0}},
+        {26, 2, 28, 23, 59, {10, 20, 30, 40}},
+        {26, 3, 1, 0, 0, {-10, -20, -30, -40}},
+        {25, 12, 31, 23, 45, {5, 6, 7, 8}},
+        {26, 2, 31, 12, 0, {1, 1, 1, 1}},
+    };
+    QList<rtusim::RtuRecord> lista;
+    for (const R& r : registros) {
+        rtusim::RtuRecord x;
+        x.anio = quint8(r.anio);
+        x.mes = quint8(r.mes);
+        x.dia = quint8(r.dia);
+        x.hora = quint8(r.hora);
+        x.minutos = quint8(r.minutos);
+        x.ea = r.ea;
+        lista.append(x);
+    }
+    return lista;
+}
+
+struct SalidaDeDatos : ContraRtu {
+    std::unique_ptr<frmDatos> ventana = std::make_unique<frmDatos>();
+    CommonDialog dialogo;
+    TrabajosDeImpresion impresora;
+
+    void SetUp() override
+    {
+        ContraRtu::SetUp();
+        QLocale::setDefault(QLocale::c());
+        modRTU::Estado().DialogoComun = &dialogo;
+        modRTU::Estado().NombreImpresora = QStringLiteral("Oficina");
+        rt::setNowOverride(QDateTime(QDate(2026, 12, 14), QTime(14, 7, 33)));
+        rtu.setRecords(RegistrosDelCambioDeAnio());
+        ventana->CdatosATraer = 6;
+        ventana->findChild<QLineEdit*>(QStringLiteral("DatosALeer"))->setText(QStringLiteral("0"));
+        ventana->findChild<QPushButton*>(QStringLiteral("cmd_0"))->setEnabled(true);
+        ventana->setRecordEAs(ConfiguracionCuatro());
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        rt::setNowOverride(QDateTime());
+        ContraRtu::TearDown();
+    }
+    QTreeView* lista() { return ventana->findChild<QTreeView*>(QStringLiteral("Lista")); }
+    QAction* accion(const char* nombre) { return ventana->findChild<QAction*>(QString::fromLatin1(nombre)); }
+    // The list's lines as shown, fields joined by "|".
+    QStringList lineas()
+    {
+        const QAbstractItemModel* m = lista()->model();
+        QStringList out;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList campos;
+            for (int c = 0; c < m->columnCount(); ++c)
+                campos << m->data(m->index(r, c)).toString();
+            out << campos.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // The lines in the order given by their places in `base`.
+    static QStringList EnOrden(const QStringList& base, const std::vector<int>& orden)
+    {
+        QStringList out;
+        for (int i : orden)
+            out << base.at(i);
+        return out;
+    }
+    void leerHistorico(int canal)
+    {
+        ventana->findChild<QCheckBox*>(QStringLiteral("CTodos"))->setChecked(canal == 0);
+        if (canal > 0) {
+            QComboBox* canales = ventana->findChild<QComboBox*>(QStringLiteral("Canales"));
+            canales->setCurrentIndex(canales->findData(canal));
+        }
+        ventana->findChild<QPushButton*>(QStringLiteral("cmd_0"))->click();
+    }
+    QString textoGuardado()
+    {
+        const QString ruta = carpeta.dir.filePath(QStringLiteral("datos.txt"));
+        QFile::remove(ruta);
+        EXPECT_TRUE(ventana->ExportarLista(ruta));
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QString textoImpreso()
+    {
+        impresora.textos.clear();
+        accion("Print")->trigger();
+        return impresora.textos.size() == 1 ? impresora.textos.front() : QString();
+    }
+};
+
+const QString kCabecera = QStringLiteral("Fecha\tHora\tCanal\tDescripción\tValor\tUnidad\tTipo de Dato");
+
+// The lines of one channel in memory order, and where each line goes when the list is sorted
+// by the buttons: descending first, then ascending.
+struct CasoCanal {
+    int canal;
+    QStringList lineas;
+    std::vector<int> descendente;
+    std::vector<int> ascendente;
+};
+
+TEST_F(SalidaDeDatos, HistoricoDeCadaCanalSeMuestraOrdenaGuardaEImprimeIgual)
+{
+    const CasoCanal casos[] = {
+        {1,
+         {"31/12/2025|23:45|EA1|Nivel|12.34|m|Dato Histórico",
+          "01/01/2026|00:00|EA1|Nivel|-0.01|m|Dato Histórico",
+          "28/02/2026|23:59|EA1|Nivel|0.1|m|Dato Histórico",
+          "01/03/2026|00:00|EA1|Nivel|-0.1|m|Dato Histórico",
+          "31/12/2025|23:45|EA1|Nivel|0.05|m|Dato Histórico",
+          "31/2/2026|12:00|EA1|Nivel|0.01|m|Dato Histórico"},
+         {5, 3, 2, 1, 0, 4},
+         {0, 4, 1, 2, 3, 5}},
+        {2,
+         {"31/12/2025|23:45|EA2|Caudal|-0.5|m3/h|Dato Histórico",
+          "01/01/2026|00:00|EA2|Caudal|3276.7|m3/h|Dato Histórico",
+          "28/02/2026|23:59|EA2|Caudal|2|m3/h|Dato Histórico",
+          "01/03/2026|00:00|EA2|Caudal|-2|m3/h|Dato Histórico",
+          "31/12/2025|23:45|EA2|Caudal|0.6|m3/h|Dato Histórico",
+          "31/2/2026|12:00|EA2|Caudal|0.1|m3/h|Dato Histórico"},
+         {5, 3, 2, 1, 0, 4},
+         {0, 4, 1, 2, 3, 5}},
+        {3,
+         {"31/12/2025|23:45|EA3|Presión|0.007|bar|Dato Histórico",
+          "01/01/2026|00:00|EA3|Presión|-32.768|bar|Dato Histórico",
+          "28/02/2026|23:59|EA3|Presión|0.03|bar|Dato Histórico",
+          "01/03/2026|00:00|EA3|Presión|-0.03|bar|Dato Histórico",
+          "31/12/2025|23:45|EA3|Presión|0.007|bar|Dato Histórico",
+          "31/2/2026|12:00|EA3|Presión|0.001|bar|Dato Histórico"},
+         {5, 3, 2, 1, 0, 4},
+         {0, 4, 1, 2, 3, 5}},
+        {4,
+         {"31/12/2025|23:45|EA4|Temperat.|100|°C|Dato Histórico",
+          "01/01/2026|00:00|EA4|Temperat.|0|°C|Dato Histórico",
+          "28/02/2026|23:59|EA4|Temperat.|40|°C|Dato Histórico",
+          "01/03/2026|00:00|EA4|Temperat.|-40|°C|Dato Histórico",
+          "31/12/2025|23:45|EA4|Temperat.|8|°C|Dato Histórico",
+          "31/2/2026|12:00|EA4|Temperat.|1|°C|Dato Histórico"},
+         {5, 3, 2, 1, 0, 4},
+         {0, 4, 1, 2, 3, 5}},
+    };
+    for (const CasoCanal& c : casos) {
+        SCOPED_TRACE(c.canal);
+        leerHistorico(c.canal);
+        EXPECT_EQ(lineas(), c.lineas);
+        accion("Sort Descending")->trigger();
+        const QStringList descendente = EnOrden(c.lineas, c.descendente);
+        EXPECT_EQ(lineas(), descendente);
+        QString esperado = QStringLiteral("Datos históricos \r\n") + kCabecera;
+        for (const QString& l : descendente)
+            esperado += QStringLiteral("\r\n") + QString(l).replace(QLatin1Char('|'), QLatin1Char('\t'));
+        EXPECT_EQ(textoGuardado(), esperado);
+        EXPECT_EQ(textoImpreso(), QString(esperado).replace(QStringLiteral("Datos históricos \r\n"),
+                                                             QStringLiteral("Datos históricos de la UTR\r\n")));
+        accion("Sort Ascending")->trigger();
+        EXPECT_EQ(lineas(), EnOrden(c.lineas, c.ascendente));
+    }
+}
+
+TEST_F(SalidaDeDatos, HistoricoDeTodosLosCanalesSeMuestraOrdenaGuardaEImprimeIgual)
+{
+    leerHistorico(0);
+    const QStringList leidas = {
+        "31/12/2025|23:45|EA1|Nivel|12.34|m|Dato Histórico",
+        "31/12/2025|23:45|EA2|Caudal|-0.5|m3/h|Dato Histórico",
+        "31/12/2025|23:45|EA3|Presión|0.007|bar|Dato Histórico",
+        "31/12/2025|23:45|EA4|Temperat.|100|°C|Dato Histórico",
+        "01/01/2026|00:00|EA1|Nivel|-0.01|m|Dato Histórico",
+        "01/01/2026|00:00|EA2|Caudal|3276.7|m3/h|Dato Histórico",
+        "01/01/2026|00:00|EA3|Presión|-32.768|bar|Dato Histórico",
+        "01/01/2026|00:00|EA4|Temperat.|0|°C|Dato Histórico",
+        "28/02/2026|23:59|EA1|Nivel|0.1|m|Dato Histórico",
+        "28/02/2026|23:59|EA2|Caudal|2|m3/h|Dato Histórico",
+        "28/02/2026|23:59|EA3|Presión|0.03|bar|Dato Histórico",
+        "28/02/2026|23:59|EA4|Temperat.|40|°C|Dato Histórico",
+        "01/03/2026|00:00|EA1|Nivel|-0.1|m|Dato Histórico",
+        "01/03/2026|00:00|EA2|Caudal|-2|m3/h|Dato Histórico",
+        "01/03/2026|00:00|EA3|Presión|-0.03|bar|Dato Histórico",
+        "01/03/2026|00:00|EA4|Temperat.|-40|°C|Dato Histórico",
+        "31/12/2025|23:45|EA1|Nivel|0.05|m|Dato Histórico",
+        "31/12/2025|23:45|EA2|Caudal|0.6|m3/h|Dato Histórico",
+        "31/12/2025|23:45|EA3|Presión|0.007|bar|Dato Histórico",
+        "31/12/2025|23:45|EA4|Temperat.|8|°C|Dato Histórico",
+        "31/2/2026|12:00|EA1|Nivel|0.01|m|Dato Histórico",
+        "31/2/2026|12:00|EA2|Caudal|0.1|m3/h|Dato Histórico",
+        "31/2/2026|12:00|EA3|Presión|0.001|bar|Dato Histórico",
+        "31/2/2026|12:00|EA4|Temperat.|1|°C|Dato Histórico",
+    };
+    EXPECT_EQ(lineas(), leidas);
+
+    const std::vector<int> descendente = {20, 21, 22, 23, 15, 14, 13, 12, 11, 10, 9, 8,
+                                          7,  6,  5,  4,  3,  19, 2,  18, 1,  17, 0, 16};
+    accion("Sort Descending")->trigger();
+    EXPECT_EQ(lineas(), EnOrden(leidas, descendente));
+    const QString guardado = textoGuardado();
+    EXPECT_EQ(guardado,
+              "Datos históricos \r\n" + kCabecera + "\r\n"
+              "31/2/2026\t12:00\tEA1\tNivel\t0.01\tm\tDato Histórico\r\n"
+              "31/2/2026\t12:00\tEA2\tCaudal\t0.1\tm3/h\tDato Histórico\r\n"
+              "31/2/2026\t12:00\tEA3\tPresión\t0.001\tbar\tDato Histórico\r\n"
+              "31/2/2026\t12:00\tEA4\tTemperat.\t1\t°C\tDato Histórico\r\n"
+              "01/03/2026\t00:00\tEA4\tTemperat.\t-40\t°C\tDato Histórico\r\n"
+              "01/03/2026\t00:00\tEA3\tPresión\t-0.03\tbar\tDato Histórico\r\n"
+              "01/03/2026\t00:00\tEA2\tCaudal\t-2\tm3/h\tDato Histórico\r\n"
+              "01/03/2026\t00:00\tEA1\tNivel\t-0.1\tm\tDato Histórico\r\n"
+              "28/02/2026\t23:59\tEA4\tTemperat.\t40\t°C\tDato Histórico\r\n"
+              "28/02/2026\t23:59\tEA3\tPresión\t0.03\tbar\tDato Histórico\r\n"
+              "28/02/2026\t23:59\tEA2\tCaudal\t2\tm3/h\tDato Histórico\r\n"
+              "28/02/2026\t23:59\tEA1\tNivel\t0.1\tm\tDato Histórico\r\n"
+              "01/01/2026\t00:00\tEA4\tTemperat.\t0\t°C\tDato Histórico\r\n"
+              "01/01/2026\t00:00\tEA3\tPresión\t-32.768\tbar\tDato Histórico\r\n"
+              "01/01/2026\t00:00\tEA2\tCaudal\t3276.7\tm3/h\tDato Histórico\r\n"
+              "01/01/2026\t00:00\tEA1\tNivel\t-0.01\tm\tDato Histórico\r\n"
+              "31/12/2025\t23:45\tEA4\tTemperat.\t100\t°C\tDato Histórico\r\n"
+              "31/12/2025\t23:45\tEA4\tTemperat.\t8\t°C\tDato Histórico\r\n"
+              "31/12/2025\t23:45\tEA3\tPresión\t0.007\tbar\tDato Histórico\r\n"
+              "31/12/2025\t23:45\tEA3\tPresión\t0.007\tbar\tDato Histórico\r\n"
+              "31/12/2025\t23:45\tEA2\tCaudal\t-0.5\tm3/h\tDato Histórico\r\n"
+              "31/12/2025\t23:45\tEA2\tCaudal\t0.6\tm3/h\tDato Histórico\r\n"
+              "31/12/2025\t23:45\tEA1\tNivel\t12.34\tm\tDato Histórico\r\n"
+              "31/12/2025\t23:45\tEA1\tNivel\t0.05\tm\tDato Histórico");
+    EXPECT_EQ(textoImpreso(), QString(guardado).replace(QStringLiteral("Datos históricos \r\n"),
+                                                         QStringLiteral("Datos históricos de la UTR\r\n")));
+
+    // Ascending after descending: lines of the same moment and channel keep the order the
+    // descending sort gave them.
+    const std::vector<int> ascendente = {0, 16, 1, 17, 2, 18, 3, 19, 4, 5, 6, 7,
+                                         8, 9,  10, 11, 12, 13, 14, 15, 20, 21, 22, 23};
+    accion("Sort Ascending")->trigger();
+    EXPECT_EQ(lineas(), EnOrden(leidas, ascendente));
+}
+
+TEST_F(SalidaDeDatos, HistoricoDesdeUnRegistroYOrdenRepetido)
+{
+    ventana->findChild<QLineEdit*>(QStringLiteral("DatosALeer"))->setText(QStringLiteral("3"));
+    leerHistorico(1);
+    const QStringList leidas = {"01/03/2026|00:00|EA1|Nivel|-0.1|m|Dato Histórico",
+                                "31/12/2025|23:45|EA1|Nivel|0.05|m|Dato Histórico",
+                                "31/2/2026|12:00|EA1|Nivel|0.01|m|Dato Histórico"};
+    EXPECT_EQ(lineas(), leidas);
+    for (int vez = 0; vez < 2; ++vez) {
+        accion("Sort Ascending")->trigger();
+        EXPECT_EQ(lineas(), EnOrden(leidas, {1, 0, 2}));
+        accion("Sort Descending")->trigger();
+        EXPECT_EQ(lineas(), EnOrden(leidas, {2, 0, 1}));
+    }
+    // A new read lists the records in memory order again.
+    leerHistorico(1);
+    EXPECT_EQ(lineas(), leidas);
+}
+
+TEST_F(SalidaDeDatos, InstantaneosSeMuestranGuardanEImprimenIgual)
+{
+    const quint16 registros[8] = {1000, 2000, 3000, 4000, 1234, 65521, 7, 65535};
+    for (int i = 0; i < 8; ++i)
+        rtu.setInputRegister(i, registros[i]);
+    ventana->findChild<QRadioButton*>(QStringLiteral("OpEscalados"))->setChecked(true);
+    ventana->findChild<QPushButton*>(QStringLiteral("DatosInst"))->click();
+    const QStringList leidas = {"14/12/2026|14:07|EA 1|Nivel|12.34|m|Dato instantaneo",
+                                "14/12/2026|14:07|EA 2|Caudal|-1.5|m3/h|Dato instantaneo",
+                                "14/12/2026|14:07|EA 3|Presión|0.007|bar|Dato instantaneo",
+                                "14/12/2026|14:07|EA 4|Temperat.|-1|°C|Dato instantaneo"};
+    EXPECT_EQ(lineas(), leidas);
+    accion("Sort Descending")->trigger();
+    EXPECT_EQ(lineas(), EnOrden(leidas, {3, 2, 1, 0}));
+    const QString esperado = "Datos instantáneos de la UTR\r\nFecha: 14/12/2026 14:07:33\r\n" + kCabecera + "\r\n"
+                             "14/12/2026\t14:07\tEA 4\tTemperat.\t-1\t°C\tDato instantaneo\r\n"
+                             "14/12/2026\t14:07\tEA 3\tPresión\t0.007\tbar\tDato instantaneo\r\n"
+                             "14/12/2026\t14:07\tEA 2\tCaudal\t-1.5\tm3/h\tDato instantaneo\r\n"
+                             "14/12/2026\t14:07\tEA 1\tNivel\t12.34\tm\tDato instantaneo";
+    EXPECT_EQ(textoGuardado(), esperado);
+    EXPECT_EQ(textoImpreso(), esperado);
+    accion("Sort Ascending")->trigger();
+    EXPECT_EQ(lineas(), leidas);
+}
+
+// Sorted on any column (the sort buttons sort on the list's sort column): the date and time
+// columns go by the moment of the value, then by channel; the other columns by their text,
+// lines of equal text keeping their order.
+TEST_F(SalidaDeDatos, OrdenPorCadaColumna)
+{
+    // Every record dated: the record of 31 February is left out.
+    rtu.setRecords(RegistrosDelCambioDeAnio().mid(0, 5));
+    ventana->CdatosATraer = 5;
+    leerHistorico(0);
+    const QStringList leidas = lineas();
+    ASSERT_EQ(leidas.size(), 20);
+    struct Caso {
+        int columna;
+        std::vector<int> ascendente;
+    };
+    const Caso casos[] = {
+        {0, {0, 16, 1, 17, 2, 18, 3, 19, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {1, {0, 16, 1, 17, 2, 18, 3, 19, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {2, {0, 4, 8, 12, 16, 1, 5, 9, 13, 17, 2, 6, 10, 14, 18, 3, 7, 11, 15, 19}},
+        {3, {1, 5, 9, 13, 17, 0, 4, 8, 12, 16, 2, 6, 10, 14, 18, 3, 7, 11, 15, 19}},
+        {4, {4, 14, 12, 1, 13, 6, 15, 7, 2, 18, 10, 16, 8, 17, 3, 0, 9, 5, 11, 19}},
+        {5, {2, 6, 10, 14, 18, 0, 4, 8, 12, 16, 1, 5, 9, 13, 17, 3, 7, 11, 15, 19}},
+        {6, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.columna);
+        leerHistorico(0);
+        lista()->header()->setSortIndicator(c.columna, Qt::AscendingOrder);
+        accion("Sort Ascending")->trigger();
+        EXPECT_EQ(lineas(), EnOrden(leidas, c.ascendente));
+    }
+}
+
+TEST_F(SalidaDeDatos, ColumnasAnchosYAlineacion)
+{
+    leerHistorico(1);
+    const QAbstractItemModel* m = lista()->model();
+    ASSERT_EQ(m->columnCount(), 7);
+    const char* titulos[] = {"Fecha", "Hora", "Canal", "Descripción", "Valor", "Unidad", "Tipo de Dato"};
+    const int anchos[] = {100, 100, 100, 100, 96, 100, 96};
+    for (int c = 0; c < 7; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(titulos[c]));
+        EXPECT_EQ(lista()->columnWidth(c), anchos[c]);
+        const int derecha = c == 4 ? int(Qt::AlignRight | Qt::AlignVCenter) : 0;
+        EXPECT_EQ(m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), derecha);
+        for (int r = 0; r < m->rowCount(); ++r)
+            EXPECT_EQ(m->data(m->index(r, c), Qt::TextAlignmentRole).toInt(), derecha) << r;
+    }
+    EXPECT_EQ(m->rowCount(), 6);
+}
+
+} // namespace
