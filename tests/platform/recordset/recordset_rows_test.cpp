@@ -306,3 +306,53 @@ TEST(BusquedaFuera, SigueElOrdenYElFiltro)
 }
 
 } // namespace
+
+namespace {
+
+// Deletions, moves and additions in a fixed pseudo-random order, checked step by step against
+// a plain list of the remaining Ids.
+TEST(BorradoFuera, SecuenciaMezcladaIgualQueUnaListaSimple)
+{
+    auto rs = filas(300);
+    std::vector<int> esperado;
+    for (int i = 1; i <= 300; ++i)
+        esperado.push_back(i);
+    int posicion = 0;  // index into esperado; esperado.size() at EOF
+    uint32_t semilla = 12345;
+    auto azar = [&](int n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return int((semilla >> 8) % uint32_t(n));
+    };
+    int siguienteId = 1000;
+    for (int paso = 0; paso < 3000 && !esperado.empty(); ++paso) {
+        const int que = azar(10);
+        if (que < 5 && posicion < int(esperado.size())) {
+            rs->deleteCurrent();
+            esperado.erase(esperado.begin() + posicion);
+        } else if (que < 7) {
+            posicion = azar(int(esperado.size()));
+            rs->setAbsolutePosition(posicion + 1);
+        } else if (que < 8 && posicion < int(esperado.size())) {
+            rs->moveNext();
+            ++posicion;
+        } else if (que < 9 && posicion > 0) {
+            rs->movePrevious();
+            --posicion;
+        } else {
+            rs->addNew();
+            rs->setValue(0, siguienteId);
+            esperado.push_back(siguienteId++);
+            posicion = int(esperado.size()) - 1;
+        }
+        ASSERT_EQ(rs->recordCount(), int(esperado.size())) << paso;
+        if (posicion < int(esperado.size())) {
+            ASSERT_EQ(rs->value(0).toInt(), esperado[size_t(posicion)]) << paso;
+            ASSERT_EQ(rs->absolutePosition(), posicion + 1) << paso;
+        } else {
+            ASSERT_TRUE(rs->eof()) << paso;
+        }
+    }
+    EXPECT_EQ(ids(*rs), esperado);
+}
+
+} // namespace
