@@ -354,6 +354,39 @@ TEST_F(SalidaDeDatos, OrdenPorCadaColumna)
     }
 }
 
+// The text columns sort as the user's language orders words (accents and case as that
+// language has them), not by character codes.
+TEST_F(SalidaDeDatos, OrdenDeLosTextosSegunElIdioma)
+{
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    rtu.setRecords(RegistrosDelCambioDeAnio().mid(0, 3));
+    ventana->CdatosATraer = 3;
+    ventana->setRecordEAs(Configuracion({{QStringLiteral("nivel"), QStringLiteral("m"), 2},
+                                         {QStringLiteral("Caudal"), QStringLiteral("°C"), 1},
+                                         {QStringLiteral("Ébano"), QStringLiteral("M3"), 3},
+                                         {QStringLiteral("agua"), QStringLiteral("bar"), 0}}));
+    leerHistorico(0);
+    const QStringList leidas = lineas();
+    ASSERT_EQ(leidas.size(), 12);
+    struct Caso {
+        int columna;
+        std::vector<int> ascendente;
+    };
+    const Caso casos[] = {
+        {3, {3, 7, 11, 1, 5, 9, 2, 6, 10, 0, 4, 8}},
+        {4, {4, 1, 6, 7, 2, 10, 8, 3, 0, 9, 5, 11}},
+        {5, {1, 5, 9, 3, 7, 11, 0, 4, 8, 2, 6, 10}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.columna);
+        leerHistorico(0);
+        lista()->header()->setSortIndicator(c.columna, Qt::AscendingOrder);
+        accion("Sort Ascending")->trigger();
+        EXPECT_EQ(lineas(), EnOrden(leidas, c.ascendente));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST_F(SalidaDeDatos, ColumnasAnchosYAlineacion)
 {
     leerHistorico(1);
