@@ -14,11 +14,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
+#include <ctime>
 
 using namespace pruebas;
 
@@ -62,6 +64,27 @@ QList<rtusim::RtuRecord> RegistrosDelCambioDeAnio()
     }
     return lista;
 }
+
+// The PC's time zone for the life of the object.
+class ZonaHoraria {
+public:
+    explicit ZonaHoraria(const char* zona) : antes_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zona);
+        tzset();
+    }
+    ~ZonaHoraria()
+    {
+        if (antes_.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", antes_);
+        tzset();
+    }
+
+private:
+    QByteArray antes_;
+};
 
 struct SalidaDeDatos : ContraRtu {
     std::unique_ptr<frmDatos> ventana = std::make_unique<frmDatos>();
@@ -385,6 +408,70 @@ TEST_F(SalidaDeDatos, OrdenDeLosTextosSegunElIdioma)
         EXPECT_EQ(lineas(), EnOrden(leidas, c.ascendente));
     }
     QLocale::setDefault(QLocale::c());
+}
+
+// The PC's time zone has no say in what the list shows: on a day whose first hour the
+// clocks skip (summer time starting at midnight), the records keep their date as
+// "dd/mm/yyyy" and their place in time order.
+TEST_F(SalidaDeDatos, FechasIgualesEnCualquierZonaHoraria)
+{
+    const ZonaHoraria zona("America/Sao_Paulo");  // summer time from 4 November 2018 at 00:00
+    QList<rtusim::RtuRecord> registros;
+    const int horas[][3] = {{4, 1, 30}, {3, 23, 30}, {4, 0, 30}, {5, 0, 0}};
+    for (const auto& h : horas) {
+        rtusim::RtuRecord r;
+        r.anio = 18;
+        r.mes = 11;
+        r.dia = quint8(h[0]);
+        r.hora = quint8(h[1]);
+        r.minutos = quint8(h[2]);
+        r.ea = {qint16(100 * h[0] + h[1]), 0, 0, 0};
+        registros.append(r);
+    }
+    rtu.setRecords(registros);
+    ventana->CdatosATraer = 4;
+    leerHistorico(1);
+    const QStringList leidas = {"04/11/2018|01:30|EA1|Nivel|4.01|m|Dato Histórico",
+                                "03/11/2018|23:30|EA1|Nivel|3.23|m|Dato Histórico",
+                                "04/11/2018|00:30|EA1|Nivel|4|m|Dato Histórico",
+                                "05/11/2018|00:00|EA1|Nivel|5|m|Dato Histórico"};
+    EXPECT_EQ(lineas(), leidas);
+    accion("Sort Ascending")->trigger();
+    EXPECT_EQ(lineas(), EnOrden(leidas, {1, 2, 0, 3}));
+    accion("Sort Descending")->trigger();
+    EXPECT_EQ(lineas(), EnOrden(leidas, {3, 0, 2, 1}));
+}
+
+// On that day the instantaneous values are listed too.
+TEST_F(SalidaDeDatos, InstantaneosElDiaQueEmpiezaElHorarioDeVerano)
+{
+    const ZonaHoraria zona("America/Sao_Paulo");
+    rt::setNowOverride(QDateTime(QDate(2018, 11, 4), QTime(10, 15, 2)));
+    for (int i = 0; i < 8; ++i)
+        rtu.setInputRegister(i, quint16(10 * i));
+    ventana->findChild<QPushButton*>(QStringLiteral("DatosInst"))->click();
+    EXPECT_TRUE(mensajes.shown().empty()) << mensajes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lineas(), QStringList({"04/11/2018|10:15|EA 1|Nivel|0|m|Dato instantaneo",
+                                     "04/11/2018|10:15|EA 2|Caudal|10|m3/h|Dato instantaneo",
+                                     "04/11/2018|10:15|EA 3|Presión|20|bar|Dato instantaneo",
+                                     "04/11/2018|10:15|EA 4|Temperat.|30|°C|Dato instantaneo"}));
+}
+
+// The line the user picked stays picked, wherever sorting takes it.
+TEST_F(SalidaDeDatos, LaLineaElegidaSigueElegidaAlOrdenar)
+{
+    leerHistorico(0);
+    const QAbstractItemModel* m = lista()->model();
+    lista()->setCurrentIndex(m->index(21, 3));
+    const QString elegida = lineas().at(21);
+    for (const char* boton : {"Sort Descending", "Sort Ascending"}) {
+        accion(boton)->trigger();
+        const QModelIndex actual = lista()->currentIndex();
+        ASSERT_TRUE(actual.isValid()) << boton;
+        EXPECT_EQ(lineas().at(actual.row()), elegida) << boton;
+        EXPECT_EQ(actual.column(), 3) << boton;
+        EXPECT_EQ(lista()->selectionModel()->selectedRows().size(), 1) << boton;
+    }
 }
 
 TEST_F(SalidaDeDatos, ColumnasAnchosYAlineacion)
