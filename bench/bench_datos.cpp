@@ -7,7 +7,8 @@
 //  - for record sets of 8192 and 131072 rows: deleting every row one by one, and Find
 //    (1000 calls finding the next match one row in 64 apart, and 20 calls scanning from the
 //    first row to a match in the last quarter).
-// Usage: bench_datos [repetitions]   (default 3; the figures are the medians)
+// Every read runs once in a fresh process; the figures are the medians of the repetitions.
+// Usage: bench_datos [repetitions]   (default 3)
 #include "Comunicador.h"
 #include "ProgramPaths.h"
 #include "Recordset.h"
@@ -85,9 +86,9 @@ RecordsetPtr inputs()
     return rs;
 }
 
-// One scenario in this process: the library's read of `count` records and, with `window`,
-// the data window's read of them, `reps` times each. Prints "read_s window_s lines peak_mb".
-int runRead(int count, bool window, int reps)
+// The library's read of `count` records and, with `window`, then the data window's read of
+// them, in this process. Prints "library_s window_s lines peak_mb".
+int runRead(int count, bool window)
 {
     QTemporaryDir folder;
     programpaths::setOverride(folder.path(), QStringLiteral("AdminHv7203"), folder.path());
@@ -105,17 +106,16 @@ int runRead(int count, bool window, int reps)
     oComunicador().setLogFolder(folder.path());
     oComunicador().ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QString::number(rtu.tcpPort()));
 
-    std::vector<double> reads, clicks;
+    double library = 0, seconds = 0;
     int lines = 0;
-    for (int r = 0; r < reps; ++r) {
-        if (!window) {
-            QElapsedTimer t;
-            t.start();
-            RecordsetPtr rs = oComunicador().CargarDatosHistoricos(0, 1);
-            reads.push_back(double(t.nsecsElapsed()) / 1e9);
-            lines = rs ? rs->recordCount() : 0;
-            continue;
-        }
+    {
+        QElapsedTimer t;
+        t.start();
+        RecordsetPtr rs = oComunicador().CargarDatosHistoricos(0, 1);
+        library = double(t.nsecsElapsed()) / 1e9;
+        lines = rs ? rs->recordCount() : 0;
+    }
+    if (window) {
         frmDatos ventana;
         ventana.CdatosATraer = count;
         ventana.DatosALeer->setText(QStringLiteral("0"));
@@ -128,11 +128,11 @@ int runRead(int count, bool window, int reps)
         t.start();
         ventana.cmd[0]->click();
         QApplication::processEvents();
-        clicks.push_back(double(t.nsecsElapsed()) / 1e9);
+        seconds = double(t.nsecsElapsed()) / 1e9;
         auto* lista = ventana.findChild<QAbstractItemView*>(QStringLiteral("Lista"));
         lines = lista ? lista->model()->rowCount() : 0;
     }
-    std::printf("%.4f %.4f %d %.1f\n", median(reads), median(clicks), lines, peakMb());
+    std::printf("%.4f %.4f %d %.1f\n", library, seconds, lines, peakMb());
     releaseComunicador();
     return 0;
 }
@@ -229,13 +229,12 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--scenario") == 0 && argc >= 5) {
         const std::string kind = argv[2];
         const int count = std::atoi(argv[3]);
-        const int reps = std::atoi(argv[4]);
         if (kind == "recordset")
-            return runRecordset(count, reps);
+            return runRecordset(count, std::atoi(argv[4]));
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        return runRead(count, kind == "window", reps);
+        return runRead(count, kind == "window");
     }
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     char self[4096] = {};
@@ -249,15 +248,28 @@ int main(int argc, char** argv)
     std::printf("%8s %12s %10s %16s %8s %10s %12s %10s\n", "records", "library s", "lib MB",
                 "window click s", "ratio", "window MB", "lines", "KB/line");
     for (int count : {4000, 32767}) {
-        double readS = 0, readMb = 0, clickS = 0, clickMb = 0;
-        int lines = 0, dummy = 0;
-        double ignored = 0;
-        std::sscanf(child(exe, "read " + std::to_string(count) + " " + r).c_str(), "%lf %lf %d %lf",
-                    &readS, &ignored, &dummy, &readMb);
-        std::sscanf(child(exe, "window " + std::to_string(count) + " " + r).c_str(), "%lf %lf %d %lf",
-                    &ignored, &clickS, &lines, &clickMb);
+        // Processes of their own: the library's read alone (its peak memory), and the
+        // library's read followed by the window's (the two times side by side).
+        std::vector<double> readT, readM, clickT, clickM, ratio;
+        int lines = 0;
+        for (int i = 0; i < reps; ++i) {
+            double lib = 0, s = 0, mb = 0;
+            int n = 0;
+            if (std::sscanf(child(exe, "read " + std::to_string(count) + " 1").c_str(), "%lf %lf %d %lf", &lib, &s,
+                            &n, &mb) == 4)
+                readM.push_back(mb);
+            if (std::sscanf(child(exe, "window " + std::to_string(count) + " 1").c_str(), "%lf %lf %d %lf", &lib,
+                            &s, &lines, &mb) == 4) {
+                readT.push_back(lib);
+                clickT.push_back(s);
+                clickM.push_back(mb);
+                ratio.push_back(lib > 0 ? s / lib : 0);
+            }
+        }
+        const double readS = median(readT), readMb = median(readM);
+        const double clickS = median(clickT), clickMb = median(clickM);
         std::printf("%8d %12.3f %10.1f %16.3f %8.2f %10.1f %12d %10.2f\n", count, readS, readMb, clickS,
-                    readS > 0 ? clickS / readS : 0.0, clickMb, lines,
+                    median(ratio), clickMb, lines,
                     lines > 0 ? (clickMb - readMb) * 1024.0 / lines : 0.0);
         std::fflush(stdout);
     }
