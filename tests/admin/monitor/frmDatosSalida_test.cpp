@@ -86,6 +86,12 @@ private:
     QByteArray antes_;
 };
 
+// Where the lines read go when sorted ascending on a column: their places in the list read.
+struct CasoColumna {
+    int columna;
+    std::vector<int> ascendente;
+};
+
 struct SalidaDeDatos : ContraRtu {
     std::unique_ptr<frmDatos> ventana = std::make_unique<frmDatos>();
     CommonDialog dialogo;
@@ -142,6 +148,17 @@ struct SalidaDeDatos : ContraRtu {
         }
         ventana->findChild<QPushButton*>(QStringLiteral("cmd_0"))->click();
     }
+    // Reads all channels again for each case and sorts ascending on the case's column.
+    void OrdenarPorColumnas(const QStringList& leidas, const std::vector<CasoColumna>& casos)
+    {
+        for (const CasoColumna& c : casos) {
+            SCOPED_TRACE(c.columna);
+            leerHistorico(0);
+            lista()->header()->setSortIndicator(c.columna, Qt::AscendingOrder);
+            accion("Sort Ascending")->trigger();
+            EXPECT_EQ(lineas(), EnOrden(leidas, c.ascendente));
+        }
+    }
     QString textoGuardado()
     {
         const QString ruta = carpeta.dir.filePath(QStringLiteral("datos.txt"));
@@ -160,70 +177,52 @@ struct SalidaDeDatos : ContraRtu {
 
 const QString kCabecera = QStringLiteral("Fecha\tHora\tCanal\tDescripción\tValor\tUnidad\tTipo de Dato");
 
-// The lines of one channel in memory order, and where each line goes when the list is sorted
-// by the buttons: descending first, then ascending.
+// One channel's lines in memory order: the records' dates and times, then the channel, its
+// name, the value, its unit. Sorted descending, then ascending, every channel goes the same
+// way: the record of 31 February last (its date sorts as text), the two records of the same
+// minute in memory order.
 struct CasoCanal {
     int canal;
-    QStringList lineas;
-    std::vector<int> descendente;
-    std::vector<int> ascendente;
+    QString nombre;  // "EA1|Nivel"
+    QString unidad;
+    QStringList valores;
+    QStringList lineas() const
+    {
+        const QStringList momentos = {"31/12/2025|23:45", "01/01/2026|00:00", "28/02/2026|23:59",
+                                      "01/03/2026|00:00", "31/12/2025|23:45", "31/2/2026|12:00"};
+        QStringList out;
+        for (int i = 0; i < momentos.size(); ++i)
+            out << momentos[i] + u'|' + nombre + u'|' + valores[i] + u'|' + unidad + QStringLiteral("|Dato Histórico");
+        return out;
+    }
 };
 
 TEST_F(SalidaDeDatos, HistoricoDeCadaCanalSeMuestraOrdenaGuardaEImprimeIgual)
 {
+    const std::vector<int> descendente = {5, 3, 2, 1, 0, 4};
+    const std::vector<int> ascendente = {0, 4, 1, 2, 3, 5};
     const CasoCanal casos[] = {
-        {1,
-         {"31/12/2025|23:45|EA1|Nivel|12.34|m|Dato Histórico",
-          "01/01/2026|00:00|EA1|Nivel|-0.01|m|Dato Histórico",
-          "28/02/2026|23:59|EA1|Nivel|0.1|m|Dato Histórico",
-          "01/03/2026|00:00|EA1|Nivel|-0.1|m|Dato Histórico",
-          "31/12/2025|23:45|EA1|Nivel|0.05|m|Dato Histórico",
-          "31/2/2026|12:00|EA1|Nivel|0.01|m|Dato Histórico"},
-         {5, 3, 2, 1, 0, 4},
-         {0, 4, 1, 2, 3, 5}},
-        {2,
-         {"31/12/2025|23:45|EA2|Caudal|-0.5|m3/h|Dato Histórico",
-          "01/01/2026|00:00|EA2|Caudal|3276.7|m3/h|Dato Histórico",
-          "28/02/2026|23:59|EA2|Caudal|2|m3/h|Dato Histórico",
-          "01/03/2026|00:00|EA2|Caudal|-2|m3/h|Dato Histórico",
-          "31/12/2025|23:45|EA2|Caudal|0.6|m3/h|Dato Histórico",
-          "31/2/2026|12:00|EA2|Caudal|0.1|m3/h|Dato Histórico"},
-         {5, 3, 2, 1, 0, 4},
-         {0, 4, 1, 2, 3, 5}},
-        {3,
-         {"31/12/2025|23:45|EA3|Presión|0.007|bar|Dato Histórico",
-          "01/01/2026|00:00|EA3|Presión|-32.768|bar|Dato Histórico",
-          "28/02/2026|23:59|EA3|Presión|0.03|bar|Dato Histórico",
-          "01/03/2026|00:00|EA3|Presión|-0.03|bar|Dato Histórico",
-          "31/12/2025|23:45|EA3|Presión|0.007|bar|Dato Histórico",
-          "31/2/2026|12:00|EA3|Presión|0.001|bar|Dato Histórico"},
-         {5, 3, 2, 1, 0, 4},
-         {0, 4, 1, 2, 3, 5}},
-        {4,
-         {"31/12/2025|23:45|EA4|Temperat.|100|°C|Dato Histórico",
-          "01/01/2026|00:00|EA4|Temperat.|0|°C|Dato Histórico",
-          "28/02/2026|23:59|EA4|Temperat.|40|°C|Dato Histórico",
-          "01/03/2026|00:00|EA4|Temperat.|-40|°C|Dato Histórico",
-          "31/12/2025|23:45|EA4|Temperat.|8|°C|Dato Histórico",
-          "31/2/2026|12:00|EA4|Temperat.|1|°C|Dato Histórico"},
-         {5, 3, 2, 1, 0, 4},
-         {0, 4, 1, 2, 3, 5}},
+        {1, "EA1|Nivel", "m", {"12.34", "-0.01", "0.1", "-0.1", "0.05", "0.01"}},
+        {2, "EA2|Caudal", "m3/h", {"-0.5", "3276.7", "2", "-2", "0.6", "0.1"}},
+        {3, "EA3|Presión", "bar", {"0.007", "-32.768", "0.03", "-0.03", "0.007", "0.001"}},
+        {4, "EA4|Temperat.", "°C", {"100", "0", "40", "-40", "8", "1"}},
     };
     for (const CasoCanal& c : casos) {
         SCOPED_TRACE(c.canal);
         leerHistorico(c.canal);
-        EXPECT_EQ(lineas(), c.lineas);
+        const QStringList leidas = c.lineas();
+        EXPECT_EQ(lineas(), leidas);
         accion("Sort Descending")->trigger();
-        const QStringList descendente = EnOrden(c.lineas, c.descendente);
-        EXPECT_EQ(lineas(), descendente);
+        const QStringList enDescenso = EnOrden(leidas, descendente);
+        EXPECT_EQ(lineas(), enDescenso);
         QString esperado = QStringLiteral("Datos históricos \r\n") + kCabecera;
-        for (const QString& l : descendente)
+        for (const QString& l : enDescenso)
             esperado += QStringLiteral("\r\n") + QString(l).replace(QLatin1Char('|'), QLatin1Char('\t'));
         EXPECT_EQ(textoGuardado(), esperado);
         EXPECT_EQ(textoImpreso(), QString(esperado).replace(QStringLiteral("Datos históricos \r\n"),
                                                              QStringLiteral("Datos históricos de la UTR\r\n")));
         accion("Sort Ascending")->trigger();
-        EXPECT_EQ(lineas(), EnOrden(c.lineas, c.ascendente));
+        EXPECT_EQ(lineas(), EnOrden(leidas, ascendente));
     }
 }
 
@@ -355,11 +354,7 @@ TEST_F(SalidaDeDatos, OrdenPorCadaColumna)
     leerHistorico(0);
     const QStringList leidas = lineas();
     ASSERT_EQ(leidas.size(), 20);
-    struct Caso {
-        int columna;
-        std::vector<int> ascendente;
-    };
-    const Caso casos[] = {
+    const std::vector<CasoColumna> casos = {
         {0, {0, 16, 1, 17, 2, 18, 3, 19, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
         {1, {0, 16, 1, 17, 2, 18, 3, 19, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
         {2, {0, 4, 8, 12, 16, 1, 5, 9, 13, 17, 2, 6, 10, 14, 18, 3, 7, 11, 15, 19}},
@@ -368,13 +363,7 @@ TEST_F(SalidaDeDatos, OrdenPorCadaColumna)
         {5, {2, 6, 10, 14, 18, 0, 4, 8, 12, 16, 1, 5, 9, 13, 17, 3, 7, 11, 15, 19}},
         {6, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.columna);
-        leerHistorico(0);
-        lista()->header()->setSortIndicator(c.columna, Qt::AscendingOrder);
-        accion("Sort Ascending")->trigger();
-        EXPECT_EQ(lineas(), EnOrden(leidas, c.ascendente));
-    }
+    OrdenarPorColumnas(leidas, casos);
 }
 
 // The text columns sort as the user's language orders words (accents and case as that
@@ -391,22 +380,12 @@ TEST_F(SalidaDeDatos, OrdenDeLosTextosSegunElIdioma)
     leerHistorico(0);
     const QStringList leidas = lineas();
     ASSERT_EQ(leidas.size(), 12);
-    struct Caso {
-        int columna;
-        std::vector<int> ascendente;
-    };
-    const Caso casos[] = {
+    const std::vector<CasoColumna> casos = {
         {3, {3, 7, 11, 1, 5, 9, 2, 6, 10, 0, 4, 8}},
         {4, {4, 1, 6, 7, 2, 10, 8, 3, 0, 9, 5, 11}},
         {5, {1, 5, 9, 3, 7, 11, 0, 4, 8, 2, 6, 10}},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.columna);
-        leerHistorico(0);
-        lista()->header()->setSortIndicator(c.columna, Qt::AscendingOrder);
-        accion("Sort Ascending")->trigger();
-        EXPECT_EQ(lineas(), EnOrden(leidas, c.ascendente));
-    }
+    OrdenarPorColumnas(leidas, casos);
     QLocale::setDefault(QLocale::c());
 }
 
