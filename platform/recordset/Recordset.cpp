@@ -10,15 +10,33 @@
 
 struct Recordset::Data {
     std::vector<FieldDef> fields;
-    // Row r's value of field f is cells[r * fields.size() + f].
-    std::vector<QVariant> cells;
+    // The values, row after row and field after field, in blocks of 2^shift rows: one
+    // allocation per block, none per row, and no block moves when rows are added.
+    std::vector<std::unique_ptr<QVariant[]>> blocks;
+    int shift = 0;
     std::vector<char> deleted;  // one entry per row ever added
 
     int rowCount() const { return int(deleted.size()); }
-    QVariant& cell(int row, int field) { return cells[size_t(row) * fields.size() + size_t(field)]; }
-    const QVariant& cell(int row, int field) const
+    QVariant& cell(int row, int field)
     {
-        return cells[size_t(row) * fields.size() + size_t(field)];
+        return blocks[size_t(row >> shift)][(size_t(row) & ((size_t(1) << shift) - 1)) * fields.size() + size_t(field)];
+    }
+    const QVariant& cell(int row, int field) const { return const_cast<Data*>(this)->cell(row, field); }
+    // Appends a row of Null values.
+    void addRow()
+    {
+        const size_t width = fields.size();
+        if (width > 0) {
+            if (deleted.empty()) {
+                // Blocks of about 64 KiB: large rows get few rows per block.
+                shift = 0;
+                while ((size_t(2) << shift) * width <= 2048)
+                    ++shift;
+            }
+            if ((size_t(rowCount()) & ((size_t(1) << shift) - 1)) == 0)
+                blocks.emplace_back(new QVariant[(size_t(1) << shift) * width]);
+        }
+        deleted.push_back(0);
     }
 };
 
@@ -401,8 +419,7 @@ void Recordset::setValue(int index, const QVariant& v)
 void Recordset::addNew()
 {
     requireOpen();
-    data_->cells.resize(data_->cells.size() + data_->fields.size());
-    data_->deleted.push_back(0);
+    data_->addRow();
     view_.push_back(data_->rowCount() - 1);
     pos_ = int(view_.size()) - 1;
 }
@@ -647,13 +664,14 @@ RecordsetPtr Recordset::copy() const
     requireOpen();
     RecordsetPtr c(new Recordset());
     c->data_->fields = data_->fields;
-    const size_t width = data_->fields.size();
+    const int width = fieldCount();
     for (int r = 0; r < data_->rowCount(); ++r) {
         if (data_->deleted[size_t(r)])
             continue;
-        const auto first = data_->cells.begin() + std::ptrdiff_t(size_t(r) * width);
-        c->data_->cells.insert(c->data_->cells.end(), first, first + std::ptrdiff_t(width));
-        c->data_->deleted.push_back(0);
+        c->data_->addRow();
+        const int copia = c->data_->rowCount() - 1;
+        for (int f = 0; f < width; ++f)
+            c->data_->cell(copia, f) = data_->cell(r, f);
     }
     c->open_ = true;
     c->filter_ = filter_;

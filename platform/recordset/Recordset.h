@@ -6,8 +6,8 @@
 // Clone() gives a second cursor over the same rows (changes through one are seen through the
 // other); Copy() gives independent rows.
 //
-// The rows are kept in one block, field after field and row after row; adding a row
-// allocates nothing of its own.
+// The rows are kept in blocks of rows, field after field and row after row; adding a row
+// allocates nothing of its own, and a block never moves.
 
 #include <QString>
 #include <QStringList>
