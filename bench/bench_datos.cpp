@@ -86,8 +86,9 @@ RecordsetPtr inputs()
     return rs;
 }
 
-// The library's read of `count` records and, with `window`, then the data window's read of
-// them, in this process. Prints "library_s window_s lines peak_mb".
+// The library's read of `count` records and, with `window`, a first read, the library's read
+// and then the data window's read of them, in this process. Prints "library_s window_s lines
+// peak_mb".
 int runRead(int count, bool window)
 {
     QTemporaryDir folder;
@@ -108,6 +109,10 @@ int runRead(int count, bool window)
 
     double library = 0, seconds = 0;
     int lines = 0;
+    // Before the window, as the window's own read comes after the first: the connection
+    // made and the memory of a first read given back.
+    if (window)
+        oComunicador().CargarDatosHistoricos(0, 1);
     {
         QElapsedTimer t;
         t.start();

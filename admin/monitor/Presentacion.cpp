@@ -37,6 +37,26 @@ void RequerirCfg(const RecordsetPtr& cfg)
                    QStringLiteral("No se cuenta con la configuración de las entradas analógicas"));
 }
 
+// A number as text with the given decimal separator (TextoNumero).
+QString NumeroConSeparador(double valor, const QString& separador)
+{
+    QString t = rt::numberText(valor);
+    if (separador != QStringLiteral("."))
+        t.replace(QLatin1Char('.'), separador);
+    return t.trimmed();
+}
+
+// TextoValorEscalado with ten to the power of the decimals and the separator at hand.
+QString ValorEscalado(double registro, double potencia, const QString& separador)
+{
+    double v = registro;
+    if (v > 32767)
+        v -= 65536;
+    // Dividing by an exact power of ten gives the nearest double to the decimal value.
+    v /= potencia;
+    return NumeroConSeparador(v, separador);
+}
+
 // The field positions of the historical record set, looked up once. A missing field keeps
 // -1, which fails (3265) only where the field is read, as a lookup by name would.
 struct CamposHistoricos {
@@ -87,7 +107,8 @@ TablaHistorica Recorrer(const RecordsetPtr& datos, const RecordsetPtr& cfg, int 
     const int primero = todos ? 1 : primerCanal;
     const int ultimoCanal = todos ? canales : primerCanal;
     const CamposHistoricos campos(datos, primero, ultimoCanal);
-    std::vector<int> decimales;
+    std::vector<double> potencias;  // ten to the power of each channel's decimals
+    const QString separador = QLocale().decimalPoint();
     if (datos->recordCount() > 0) {
         t.registros.reserve(size_t(datos->recordCount()));
         // Room for the rows of the four inputs at most: a record has no more values.
@@ -115,12 +136,12 @@ TablaHistorica Recorrer(const RecordsetPtr& datos, const RecordsetPtr& cfg, int 
                     if (canal == t.canales.size()) {
                         const CanalLeido leido = LeerCanal(cfg, k);
                         t.canales.push_back(leido.textos);
-                        decimales.push_back(leido.decimales);
+                        potencias.push_back(std::pow(10.0, leido.decimales));
                         if (todos)
                             cfg->moveNext();
                     }
                     const double valor = Numero(datos, campos.ea[canal]);
-                    t.filas.push_back({TextoValorEscalado(valor, decimales[canal]), registro, canal});
+                    t.filas.push_back({ValorEscalado(valor, potencias[canal], separador), registro, canal});
                 }
             }
             datos->moveNext();
@@ -181,23 +202,11 @@ void Terminar(const RecordsetPtr& rs, const RecordsetPtr& cfg)
 
 } // namespace
 
-QString TextoNumero(double valor)
-{
-    QString t = rt::numberText(valor);
-    const QString sep = QLocale().decimalPoint();
-    if (sep != QStringLiteral("."))
-        t.replace(QLatin1Char('.'), sep);
-    return t.trimmed();
-}
+QString TextoNumero(double valor) { return NumeroConSeparador(valor, QLocale().decimalPoint()); }
 
 QString TextoValorEscalado(double registro, int decimales)
 {
-    double v = registro;
-    if (v > 32767)
-        v -= 65536;
-    // Dividing by an exact power of ten gives the nearest double to the decimal value.
-    v /= std::pow(10.0, decimales);
-    return TextoNumero(v);
+    return ValorEscalado(registro, std::pow(10.0, decimales), QLocale().decimalPoint());
 }
 
 QString NombreTipoCanal(int tipo)
@@ -311,6 +320,14 @@ QString TextoFechaRegistro(const TablaHistorica::Registro& r)
 
 QString TextoHoraRegistro(const TablaHistorica::Registro& r)
 {
+    // Hours and minutes of 0 to 99, as they always come from the RTU.
+    if (r.hora >= 0 && r.hora <= 99 && r.minutos >= 0 && r.minutos <= 99 && std::floor(r.hora) == r.hora
+        && std::floor(r.minutos) == r.minutos) {
+        const int h = int(r.hora), m = int(r.minutos);
+        const QChar t[5] = {QLatin1Char(char('0' + h / 10)), QLatin1Char(char('0' + h % 10)), QLatin1Char(':'),
+                            QLatin1Char(char('0' + m / 10)), QLatin1Char(char('0' + m % 10))};
+        return QString(t, 5);
+    }
     auto dosCifras = [](double v) {
         const double redondeado = rt::roundHalfEven(v);
         QString t = rt::numberText(std::fabs(redondeado));

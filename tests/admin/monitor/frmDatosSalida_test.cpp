@@ -453,6 +453,50 @@ TEST_F(SalidaDeDatos, LaLineaElegidaSigueElegidaAlOrdenar)
     }
 }
 
+// Records whose bytes are no date or no time (a memory written wrongly) are listed with the
+// numbers as they are; a time that is no time sorts as the start of its day.
+TEST_F(SalidaDeDatos, RegistrosConFechaUHoraImposibles)
+{
+    struct R {
+        int anio, mes, dia, hora, minutos;
+    };
+    const R registros[] = {{26, 10, 10, 25, 0}, {26, 10, 10, 1, 0},  {26, 10, 10, 0, 30},
+                           {26, 10, 10, 23, 99}, {26, 10, 0, 8, 0},  {26, 13, 10, 8, 0},
+                           {255, 2, 29, 8, 0},  {255, 12, 31, 255, 255}};
+    QList<rtusim::RtuRecord> lista;
+    for (const R& r : registros) {
+        rtusim::RtuRecord x;
+        x.anio = quint8(r.anio);
+        x.mes = quint8(r.mes);
+        x.dia = quint8(r.dia);
+        x.hora = quint8(r.hora);
+        x.minutos = quint8(r.minutos);
+        x.ea = {0, 0, 0, qint16(r.hora)};
+        lista.append(x);
+    }
+    rtu.setRecords(lista);
+    ventana->CdatosATraer = 8;
+    leerHistorico(4);
+    EXPECT_EQ(lineas(), QStringList({"10/10/2026|25:00|EA4|Temperat.|25|°C|Dato Histórico",
+                                     "10/10/2026|01:00|EA4|Temperat.|1|°C|Dato Histórico",
+                                     "10/10/2026|00:30|EA4|Temperat.|0|°C|Dato Histórico",
+                                     "10/10/2026|23:99|EA4|Temperat.|23|°C|Dato Histórico",
+                                     "0/10/2026|08:00|EA4|Temperat.|8|°C|Dato Histórico",
+                                     "10/13/2026|08:00|EA4|Temperat.|8|°C|Dato Histórico",
+                                     "29/2/2255|08:00|EA4|Temperat.|8|°C|Dato Histórico",
+                                     "31/12/2255|255:255|EA4|Temperat.|255|°C|Dato Histórico"}));
+
+    // The first four alone: one day, two of them at a time that is no time.
+    rtu.setRecords(lista.mid(0, 4));
+    ventana->CdatosATraer = 4;
+    leerHistorico(4);
+    const QStringList leidas = lineas();
+    accion("Sort Ascending")->trigger();
+    EXPECT_EQ(lineas(), EnOrden(leidas, {0, 3, 2, 1}));
+    accion("Sort Descending")->trigger();
+    EXPECT_EQ(lineas(), EnOrden(leidas, {1, 2, 0, 3}));
+}
+
 TEST_F(SalidaDeDatos, ColumnasAnchosYAlineacion)
 {
     leerHistorico(1);
