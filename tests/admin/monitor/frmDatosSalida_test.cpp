@@ -37,22 +37,15 @@ public:
 
 // Memory order of the records: the year's end, the month's end, the minute of the first
 // record again, and a record dated 31 February.
-QList<rtusim::RtuRecord> RegistrosDelCambioDeAnio()
+// A record of the RTU's memory: year minus 2000, month, day, hour, minute and the four inputs.
+struct Reg {
+    int anio, mes, dia, hora, minutos;
+    std::array<qint16, 4> ea;
+};
+QList<rtusim::RtuRecord> Memoria(const std::vector<Reg>& registros)
 {
-    struct R {
-        int anio, mes, dia, hora, minutos;
-        std::array<qint16, 4> ea;
-    };
-    const R registros[] = {
-        {25, 12, 31, 23, 45, {1234, -5, 7, 100}},
-        {26, 1, 1, 0, 0, {-1, 32767, -32768, 0}},
-        {26, 2, 28, 23, 59, {10, 20, 30, 40}},
-        {26, 3, 1, 0, 0, {-10, -20, -30, -40}},
-        {25, 12, 31, 23, 45, {5, 6, 7, 8}},
-        {26, 2, 31, 12, 0, {1, 1, 1, 1}},
-    };
     QList<rtusim::RtuRecord> lista;
-    for (const R& r : registros) {
+    for (const Reg& r : registros) {
         rtusim::RtuRecord x;
         x.anio = quint8(r.anio);
         x.mes = quint8(r.mes);
@@ -63,6 +56,18 @@ QList<rtusim::RtuRecord> RegistrosDelCambioDeAnio()
         lista.append(x);
     }
     return lista;
+}
+
+QList<rtusim::RtuRecord> RegistrosDelCambioDeAnio()
+{
+    return Memoria({
+        {25, 12, 31, 23, 45, {1234, -5, 7, 100}},
+        {26, 1, 1, 0, 0, {-1, 32767, -32768, 0}},
+        {26, 2, 28, 23, 59, {10, 20, 30, 40}},
+        {26, 3, 1, 0, 0, {-10, -20, -30, -40}},
+        {25, 12, 31, 23, 45, {5, 6, 7, 8}},
+        {26, 2, 31, 12, 0, {1, 1, 1, 1}},
+    });
 }
 
 // The PC's time zone for the life of the object.
@@ -395,19 +400,10 @@ TEST_F(SalidaDeDatos, OrdenDeLosTextosSegunElIdioma)
 TEST_F(SalidaDeDatos, FechasIgualesEnCualquierZonaHoraria)
 {
     const ZonaHoraria zona("America/Sao_Paulo");  // summer time from 4 November 2018 at 00:00
-    QList<rtusim::RtuRecord> registros;
-    const int horas[][3] = {{4, 1, 30}, {3, 23, 30}, {4, 0, 30}, {5, 0, 0}};
-    for (const auto& h : horas) {
-        rtusim::RtuRecord r;
-        r.anio = 18;
-        r.mes = 11;
-        r.dia = quint8(h[0]);
-        r.hora = quint8(h[1]);
-        r.minutos = quint8(h[2]);
-        r.ea = {qint16(100 * h[0] + h[1]), 0, 0, 0};
-        registros.append(r);
-    }
-    rtu.setRecords(registros);
+    rtu.setRecords(Memoria({{18, 11, 4, 1, 30, {401, 0, 0, 0}},
+                            {18, 11, 3, 23, 30, {323, 0, 0, 0}},
+                            {18, 11, 4, 0, 30, {400, 0, 0, 0}},
+                            {18, 11, 5, 0, 0, {500, 0, 0, 0}}}));
     ventana->CdatosATraer = 4;
     leerHistorico(1);
     const QStringList leidas = {"04/11/2018|01:30|EA1|Nivel|4.01|m|Dato Histórico",
@@ -457,23 +453,14 @@ TEST_F(SalidaDeDatos, LaLineaElegidaSigueElegidaAlOrdenar)
 // numbers as they are; a time that is no time sorts as the start of its day.
 TEST_F(SalidaDeDatos, RegistrosConFechaUHoraImposibles)
 {
-    struct R {
-        int anio, mes, dia, hora, minutos;
-    };
-    const R registros[] = {{26, 10, 10, 25, 0}, {26, 10, 10, 1, 0},  {26, 10, 10, 0, 30},
-                           {26, 10, 10, 23, 99}, {26, 10, 0, 8, 0},  {26, 13, 10, 8, 0},
-                           {255, 2, 29, 8, 0},  {255, 12, 31, 255, 255}};
-    QList<rtusim::RtuRecord> lista;
-    for (const R& r : registros) {
-        rtusim::RtuRecord x;
-        x.anio = quint8(r.anio);
-        x.mes = quint8(r.mes);
-        x.dia = quint8(r.dia);
-        x.hora = quint8(r.hora);
-        x.minutos = quint8(r.minutos);
-        x.ea = {0, 0, 0, qint16(r.hora)};
-        lista.append(x);
-    }
+    const QList<rtusim::RtuRecord> lista = Memoria({{26, 10, 10, 25, 0, {0, 0, 0, 25}},
+                                                    {26, 10, 10, 1, 0, {0, 0, 0, 1}},
+                                                    {26, 10, 10, 0, 30, {0, 0, 0, 0}},
+                                                    {26, 10, 10, 23, 99, {0, 0, 0, 23}},
+                                                    {26, 10, 0, 8, 0, {0, 0, 0, 8}},
+                                                    {26, 13, 10, 8, 0, {0, 0, 0, 8}},
+                                                    {255, 2, 29, 8, 0, {0, 0, 0, 8}},
+                                                    {255, 12, 31, 255, 255, {0, 0, 0, 255}}});
     rtu.setRecords(lista);
     ventana->CdatosATraer = 8;
     leerHistorico(4);
