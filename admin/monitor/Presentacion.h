@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace modRTU {
 
@@ -28,6 +29,39 @@ RecordsetPtr PresentacionDatosHistoricos(const RecordsetPtr& datos, const Record
 // `canales` rows per record numbered from `desde` on, channels in order within a record.
 RecordsetPtr PresentacionTodosDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg,
                                               int16_t canales, int32_t desde);
+
+// The same historical rows as plain rows: the records shown, with their date and time as
+// the numbers the library decoded, the channels shown, and one row per record and channel
+// in display order. The data window lists these without a display record set in between.
+struct TablaHistorica {
+    struct Registro {
+        double dia = 0, mes = 0, anio = 0, hora = 0, minutos = 0;
+    };
+    struct Canal {
+        QString canal;        // "EA" and the channel number
+        QString descripcion;  // the channel's ident
+        QString unidad;       // the channel's units
+    };
+    struct Fila {
+        QString valor;
+        uint32_t registro = 0;  // index into registros
+        uint32_t canal = 0;     // index into canales
+    };
+    std::vector<Registro> registros;
+    std::vector<Canal> canales;
+    std::vector<Fila> filas;
+};
+// The rows of PresentacionDatosHistoricos and PresentacionTodosDatosHistoricos, with the same
+// records, values, cursor moves and failures (logged under those names); an empty table when
+// the data record set is absent.
+TablaHistorica FilasDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg, int16_t canal,
+                                    int32_t desde);
+TablaHistorica FilasTodosDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg,
+                                         int16_t canales, int32_t desde);
+// A record's date, day/month/year without leading zeros ("5/3/2026"), and its time, hours and
+// minutes of two digits ("07:05"), as the display record set holds them.
+QString TextoFechaRegistro(const TablaHistorica::Registro& r);
+QString TextoHoraRegistro(const TablaHistorica::Registro& r);
 
 // The text of a 16-bit register value: above 32767 it is negative (two's complement), then
 // divided by ten to the power of `decimales`; shortest form up to 15 significant digits,

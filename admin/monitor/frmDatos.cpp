@@ -5,7 +5,7 @@
 #include "Dates.h"
 #include "EnlaceRtu.h"
 #include "HelpService.h"
-#include "ListaExportada.h"
+#include "ListaDatos.h"
 #include "SalidaImpresion.h"
 #include "UtilObjetos.h"
 #include "MessageService.h"
@@ -32,7 +32,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,29 +73,6 @@ QWidget* Aviso(QWidget* padre, const char* nombre, QStyle::StandardPixmap icono,
     w->hide();
     return w;
 }
-
-// Where a line of the list keeps the moment of its value (date and time).
-constexpr int kMomento = Qt::UserRole + 1;
-
-// A line of the data list. Sorted on the date or time column it goes by the moment of its
-// value, then by channel: the date text "dd/mm/yyyy" does not sort in time order across
-// months and years, and the records of one day differ only in their time.
-class LineaDatos : public QTreeWidgetItem {
-public:
-    LineaDatos(QTreeWidget* lista, const QStringList& textos) : QTreeWidgetItem(lista, textos) {}
-    bool operator<(const QTreeWidgetItem& otra) const override
-    {
-        const int columna = treeWidget() ? treeWidget()->sortColumn() : 0;
-        const QDateTime a = data(0, kMomento).toDateTime();
-        const QDateTime b = otra.data(0, kMomento).toDateTime();
-        if ((columna == 0 || columna == 1) && a.isValid() && b.isValid()) {
-            if (a != b)
-                return a < b;
-            return text(2) < otra.text(2);
-        }
-        return QTreeWidgetItem::operator<(otra);
-    }
-};
 
 // The number of a text box: the number at the start of its text, rounded half to even.
 double NumeroCaja(const QLineEdit* caja)
@@ -164,18 +141,18 @@ frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
     g2->addWidget(DatosInst);
 
     // --- The list ---
-    Lista = new QTreeWidget(picLista);
+    // The list shows plain rows: a full memory is 131,068 lines.
+    Lista = new QTreeView(picLista);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setRootIsDecorated(false);
+    Lista->setItemsExpandable(false);
+    Lista->setUniformRowHeights(true);
     Lista->setSortingEnabled(false);
-    Lista->setColumnCount(7);
-    Lista->setHeaderLabels({QStringLiteral("Fecha"), QStringLiteral("Hora"), QStringLiteral("Canal"),
-                            QStringLiteral("Descripción"), QStringLiteral("Valor"),
-                            QStringLiteral("Unidad"), QStringLiteral("Tipo de Dato")});
+    modeloLista_ = new ModeloListaDatos(Lista);
+    Lista->setModel(modeloLista_);
     const int anchos[] = {100, 100, 100, 100, 96, 100, 96};
-    for (int c = 0; c < 7; ++c)
+    for (int c = 0; c < ModeloListaDatos::Columnas; ++c)
         Lista->setColumnWidth(c, anchos[c]);
-    Lista->headerItem()->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
 
     picInfo = Aviso(picLista, "picInfo", QStyle::SP_MessageBoxInformation,
                     QStringLiteral("Esta operación demorará unos instantes. Por favor espere..."), true);
@@ -443,7 +420,7 @@ void frmDatos::cmd_Click(int Index)
         return;
     if (Index == 1) {
         MostrarAvisos(false, false);
-        Lista->clear();
+        modeloLista_->Vaciar();
         QCoreApplication::processEvents();
         hide();
         return;
@@ -452,7 +429,7 @@ void frmDatos::cmd_Click(int Index)
     try {
         BusyCursor cursor;
         MostrarAvisos(false, false);
-        Lista->clear();
+        modeloLista_->Vaciar();
         QCoreApplication::processEvents();
 
         // The start record is at most the last record of the memory.
@@ -464,7 +441,7 @@ void frmDatos::cmd_Click(int Index)
         mostrandoHistoricos_ = true;
         mostrandoInstantaneos_ = false;
         MostrarAvisos(true, false);
-        Lista->clear();
+        modeloLista_->Vaciar();
 
         const int16_t inicio = rt::toInt16(DatosALeer->text());
         // With no record in the memory there is nothing to ask the RTU for.
@@ -472,15 +449,15 @@ void frmDatos::cmd_Click(int Index)
         if (!leido) {
             MostrarAvisos(true, true);
         } else {
+            // The display rows go to the list as plain rows, the record's date and time as
+            // the numbers the library decoded.
             const int32_t desde = rt::toInt32(rt::val(DatosALeer->text()));
-            RecordsetPtr rs = CTodos->isChecked()
-                ? modRTU::PresentacionTodosDatosHistoricos(RecorDat, recordEAs_, 4, desde)
-                : modRTU::PresentacionDatosHistoricos(RecorDat, recordEAs_,
-                                                      int16_t(Canales->currentData().toInt()), desde);
-            if (rs && rs->recordCount() != 0) {
-                rs->moveFirst();
-                CargarListaHistorico(rs);
-            }
+            modRTU::TablaHistorica tabla = CTodos->isChecked()
+                ? modRTU::FilasTodosDatosHistoricos(RecorDat, recordEAs_, 4, desde)
+                : modRTU::FilasDatosHistoricos(RecorDat, recordEAs_, int16_t(Canales->currentData().toInt()),
+                                               desde);
+            if (!tabla.filas.empty())
+                modeloLista_->Cargar(ContenidoHistorico(std::move(tabla)));
         }
         MostrarAvisos(false, !leido);
         // The memory is erased only after its records were read.
@@ -528,7 +505,7 @@ void frmDatos::DatosInst_Click()
         mostrandoInstantaneos_ = true;
         mostrandoHistoricos_ = false;
         MostrarAvisos(true, false);
-        Lista->clear();
+        modeloLista_->Vaciar();
         QCoreApplication::processEvents();
 
         const bool leido = LeerDatosIns();
@@ -553,34 +530,66 @@ void frmDatos::DatosInst_Click()
 
 // --- List ------------------------------------------------------------------------------
 
-void frmDatos::AgregarLinea(const QString& fecha, const QString& hora, const RecordsetPtr& oRec)
+void frmDatos::AgregarLinea(ArmadoListaDatos& lineas, const QString& fecha, const QString& hora,
+                            const QDate& fechaLeida, const RecordsetPtr& oRec)
 {
     // Every field is read before the line is added: a field that cannot be read adds no
     // half-filled line.
-    const QStringList textos = {fecha, hora,
-                                rt::toText(oRec->value(QStringLiteral("Canal"))),
-                                rt::toText(oRec->value(QStringLiteral("Descripcion"))),
-                                rt::toText(oRec->value(QStringLiteral("Valor"))),
-                                rt::toText(oRec->value(QStringLiteral("Unidad"))),
-                                rt::toText(oRec->value(QStringLiteral("TipoDato")))};
-    auto* linea = new LineaDatos(Lista, textos);
-    linea->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-    const QDateTime momento(QDate::fromString(fecha, QStringLiteral("dd/MM/yyyy")),
-                            QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm")));
-    if (momento.isValid())
-        linea->setData(0, kMomento, momento);
+    const QString canal = rt::toText(oRec->value(QStringLiteral("Canal")));
+    const QString descripcion = rt::toText(oRec->value(QStringLiteral("Descripcion")));
+    const QString valor = rt::toText(oRec->value(QStringLiteral("Valor")));
+    const QString unidad = rt::toText(oRec->value(QStringLiteral("Unidad")));
+    const QString tipo = rt::toText(oRec->value(QStringLiteral("TipoDato")));
+    lineas.Agregar(fecha, hora, fechaLeida, QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm")), canal,
+                   descripcion, valor, unidad, tipo);
 }
+
+namespace {
+
+// Fills the list with the lines built so far, also when building them failed part way.
+template <class Construir>
+void LlenarLista(ModeloListaDatos& modelo, Construir construir)
+{
+    ArmadoListaDatos lineas;
+    try {
+        construir(lineas);
+    } catch (...) {
+        modelo.Cargar(lineas.Tomar());
+        throw;
+    }
+    modelo.Cargar(lineas.Tomar());
+}
+
+// The date of a display row's date text, read once for consecutive rows of one record and
+// as a calendar date (the PC's time zone plays no part).
+struct FechaLeida {
+    QString texto;
+    QDate leida;
+    const QDate& Leer(const QString& t)
+    {
+        if (t != texto || texto.isNull()) {
+            texto = t;
+            leida = rt::parseDate(t);
+        }
+        return leida;
+    }
+};
+
+} // namespace
 
 void frmDatos::CargarListaInstantaneos(RecordsetPtr oRec)
 {
-    Lista->clear();
+    modeloLista_->Vaciar();
     if (!oRec)
         raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto, standardErrorDescription(ErrorNumber::ObjectVariableNotSet));
-    if (oRec->recordCount() != 0) {
+    LlenarLista(*modeloLista_, [&](ArmadoListaDatos& lineas) {
+        if (oRec->recordCount() == 0)
+            return;
+        FechaLeida fechas;
         oRec->moveFirst();
         while (!oRec->eof()) {
             const QString fechaTexto = rt::toText(oRec->value(QStringLiteral("Fecha")));
-            const QDateTime fecha = rt::parseDateTime(fechaTexto);
+            const QDate fecha = fechas.Leer(fechaTexto);
             if (!fecha.isValid())
                 raiseError(ErrorNumber::TypeMismatch, kObjeto,
                            QStringLiteral("La fecha \"%1\" no es válida").arg(fechaTexto));
@@ -591,29 +600,37 @@ void frmDatos::CargarListaInstantaneos(RecordsetPtr oRec)
             if (!hora.isValid())
                 raiseError(ErrorNumber::TypeMismatch, kObjeto,
                            QStringLiteral("La hora \"%1\" no es válida").arg(horaTexto));
-            AgregarLinea(rt::formatDate(fecha.date()), hora.toString(QStringLiteral("HH:mm")), oRec);
+            AgregarLinea(lineas, rt::formatDate(fecha), hora.toString(QStringLiteral("HH:mm")), fecha, oRec);
             oRec->moveNext();
         }
-    }
+    });
     oRec->close();
 }
 
 void frmDatos::CargarListaHistorico(RecordsetPtr oRec)
 {
     try {
-        Lista->clear();
+        modeloLista_->Vaciar();
         if (!oRec)
             raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto, standardErrorDescription(ErrorNumber::ObjectVariableNotSet));
-        if (oRec->recordCount() != 0) {
+        LlenarLista(*modeloLista_, [&](ArmadoListaDatos& lineas) {
+            if (oRec->recordCount() == 0)
+                return;
+            FechaLeida fechas;
             oRec->moveFirst();
             while (!oRec->eof()) {
+                // A date that cannot be read as a date is shown as it is.
                 const QString fechaTexto = rt::toText(oRec->value(QStringLiteral("Fecha")));
-                const QDateTime fecha = rt::parseDateTime(fechaTexto);
-                AgregarLinea(fecha.isValid() ? rt::formatDate(fecha.date()) : fechaTexto,
-                             rt::toText(oRec->value(QStringLiteral("Hora"))), oRec);
+                const QDate fecha = fechas.Leer(fechaTexto);
+                if (fecha.isValid())
+                    AgregarLinea(lineas, rt::formatDate(fecha), rt::toText(oRec->value(QStringLiteral("Hora"))), fecha,
+                                 oRec);
+                else
+                    AgregarLinea(lineas, fechaTexto, rt::toText(oRec->value(QStringLiteral("Hora"))),
+                                 QDate::fromString(fechaTexto, QStringLiteral("dd/MM/yyyy")), oRec);
                 oRec->moveNext();
             }
-        }
+        });
         oRec->close();
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();
@@ -639,25 +656,13 @@ QString frmDatos::ListaExportada(bool paraImprimir) const
         titulos << QStringLiteral("Datos instantáneos de la UTR")
                 << QStringLiteral("Fecha: ") + rt::formatDateTime(rt::now());
     }
-    QStringList captions;
-    const QTreeWidgetItem* cabecera = Lista->headerItem();
-    for (int c = 0; c < Lista->columnCount(); ++c)
-        captions << cabecera->text(c);
-    std::vector<QStringList> filas;
-    for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* linea = Lista->topLevelItem(i);
-        QStringList campos;
-        for (int c = 0; c < Lista->columnCount(); ++c)
-            campos << linea->text(c);
-        filas.push_back(campos);
-    }
-    return listas::ArmarListaExportada(titulos, captions, filas);
+    return modeloLista_->TextoLista(titulos);
 }
 
 bool frmDatos::ExportarLista(const QString& archivo)
 {
     try {
-        if (Lista->topLevelItemCount() == 0)
+        if (modeloLista_->rowCount() == 0)
             return false;
         listas::GuardarListaExportada(ListaExportada(false), archivo, kObjeto);
         return true;
@@ -702,7 +707,7 @@ void frmDatos::ImprimirDatos()
     if (EsperaRtu::Activa())
         return;
     try {
-        if (Lista->topLevelItemCount() == 0)
+        if (modeloLista_->rowCount() == 0)
             return;
         if (modRTU::Estado().NombreImpresora.isEmpty() && !modRTU::SeleccionarImpresora())
             return;
@@ -781,8 +786,11 @@ void frmDatos::AcomodarControles()
 
 void frmDatos::Ordenar(Qt::SortOrder orden)
 {
-    const int columna = Lista->header()->sortIndicatorSection();
-    Lista->sortItems(columna >= 0 && columna < Lista->columnCount() ? columna : 0, orden);
+    int columna = Lista->header()->sortIndicatorSection();
+    if (columna < 0 || columna >= ModeloListaDatos::Columnas)
+        columna = 0;
+    Lista->header()->setSortIndicator(columna, orden);
+    modeloLista_->sort(columna, orden);
 }
 
 void frmDatos::AyudaIndice(bool buscar)

@@ -7,6 +7,7 @@
 
 #include "Recordset.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QMap>
 #include <array>
@@ -23,7 +24,9 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QToolBar;
-class QTreeWidget;
+class QTreeView;
+class ArmadoListaDatos;
+class ModeloListaDatos;
 class QWidget;
 
 class frmDatos : public QDialog {
@@ -89,7 +92,7 @@ public:
     QRadioButton* OpEscalados;
     QRadioButton* OpSinEscalar;
     QPushButton* DatosInst;
-    QTreeWidget* Lista;
+    QTreeView* Lista;
     QWidget* picInfo;
     QWidget* PicSinDatosInst;
     QWidget* picBotones;
@@ -125,11 +128,13 @@ private:
     void HabilitarAcciones(bool habilitar);
     void AcomodarControles();
     void BorrarAlTerminar();
-    void AgregarLinea(const QString& fecha, const QString& hora, const RecordsetPtr& oRec);
+    void AgregarLinea(ArmadoListaDatos& lineas, const QString& fecha, const QString& hora,
+                      const QDate& fechaLeida, const RecordsetPtr& oRec);
     void Ordenar(Qt::SortOrder orden);
     void AyudaIndice(bool buscar);
 
     RecordsetPtr recordEAs_;
+    ModeloListaDatos* modeloLista_ = nullptr;  // the lines of Lista
     bool mostrandoHistoricos_ = false;
     bool mostrandoInstantaneos_ = false;
 };

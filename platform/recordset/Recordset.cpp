@@ -10,9 +10,84 @@
 
 struct Recordset::Data {
     std::vector<FieldDef> fields;
-    std::vector<std::vector<QVariant>> rows;
-    std::vector<bool> deleted;
+    // The values, row after row and field after field, in blocks of 2^shift rows: one
+    // allocation per block, none per row, and no block moves when rows are added.
+    std::vector<std::unique_ptr<QVariant[]>> blocks;
+    int shift = 0;
+    std::vector<char> deleted;  // one entry per row ever added
+
+    int rowCount() const { return int(deleted.size()); }
+    QVariant& cell(int row, int field)
+    {
+        return blocks[size_t(row >> shift)][(size_t(row) & ((size_t(1) << shift) - 1)) * fields.size() + size_t(field)];
+    }
+    const QVariant& cell(int row, int field) const { return const_cast<Data*>(this)->cell(row, field); }
+    // Appends a row of Null values.
+    void addRow()
+    {
+        const size_t width = fields.size();
+        if (width > 0) {
+            if (deleted.empty()) {
+                // Blocks of about 64 KiB: large rows get few rows per block.
+                shift = 0;
+                while ((size_t(2) << shift) * width <= 2048)
+                    ++shift;
+            }
+            if ((size_t(rowCount()) & ((size_t(1) << shift) - 1)) == 0)
+                blocks.emplace_back(new QVariant[(size_t(1) << shift) * width]);
+        }
+        deleted.push_back(0);
+    }
 };
+
+// --- Row index ---------------------------------------------------------------------------
+
+void Recordset::RowIndex::clear()
+{
+    buf_.clear();
+    gapAt_ = 0;
+    gapLen_ = 0;
+}
+
+void Recordset::RowIndex::closeGap()
+{
+    if (gapLen_ == 0)
+        return;
+    std::move(buf_.begin() + gapAt_ + gapLen_, buf_.end(), buf_.begin() + gapAt_);
+    buf_.resize(buf_.size() - size_t(gapLen_));
+    gapLen_ = 0;
+    gapAt_ = int(buf_.size());
+}
+
+void Recordset::RowIndex::push_back(int row)
+{
+    closeGap();
+    buf_.push_back(row);
+    gapAt_ = int(buf_.size());
+}
+
+void Recordset::RowIndex::erase(int i)
+{
+    // Bring the gap to position i (moving only the entries between the two places), then
+    // widen it over the entry at i.
+    if (gapLen_ == 0) {
+        gapAt_ = i;
+    } else if (i < gapAt_) {
+        std::move_backward(buf_.begin() + i, buf_.begin() + gapAt_, buf_.begin() + gapAt_ + gapLen_);
+        gapAt_ = i;
+    } else if (i > gapAt_) {
+        std::move(buf_.begin() + gapAt_ + gapLen_, buf_.begin() + i + gapLen_, buf_.begin() + gapAt_);
+        gapAt_ = i;
+    }
+    ++gapLen_;
+}
+
+void Recordset::RowIndex::assign(std::vector<int>&& rows)
+{
+    buf_ = std::move(rows);
+    gapLen_ = 0;
+    gapAt_ = int(buf_.size());
+}
 
 namespace {
 
@@ -124,26 +199,86 @@ int compareValues(const QVariant& a, const QVariant& b)
     return QString::compare(rt::toText(a), rt::toText(b), Qt::CaseInsensitive);
 }
 
+enum class Op { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual };
+
+// One "Field op value" condition, its value read once in every form a comparison may need.
 struct Condition {
     int field = -1;
-    QString op;
-    QVariant value;
+    Op op = Op::Equal;
+    bool isNull = true;      // the value NULL
+    bool isNumber = false;   // the value reads as a number: `number`
+    double number = 0;
+    QString text;            // the value as text
+    QDateTime date;          // the value read as a date (invalid when it is none)
+
+    Condition(int f, const QString& opText, const QString& valueText, bool null) : field(f)
+    {
+        if (opText == QLatin1String("<>"))
+            op = Op::NotEqual;
+        else if (opText == QLatin1String("<"))
+            op = Op::Less;
+        else if (opText == QLatin1String(">"))
+            op = Op::Greater;
+        else if (opText == QLatin1String("<="))
+            op = Op::LessOrEqual;
+        else if (opText == QLatin1String(">="))
+            op = Op::GreaterOrEqual;
+        isNull = null;
+        if (null)
+            return;
+        text = valueText;
+        isNumber = rt::isNumeric(valueText);
+        if (isNumber)
+            number = rt::toDouble(valueText);
+        date = rt::parseDateTime(valueText);
+    }
 };
+
+// compareValues(stored, the condition's value), with the value's forms taken from the
+// condition instead of being read again for every row.
+int compareWithCondition(const QVariant& a, const Condition& c)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    if (aNull || c.isNull)
+        return aNull == c.isNull ? 0 : (aNull ? -1 : 1);
+    if (a.typeId() == QMetaType::QDateTime) {
+        const QDateTime da = a.toDateTime();
+        return da < c.date ? -1 : (c.date < da ? 1 : 0);
+    }
+    if (c.isNumber) {
+        double x = 0;
+        bool numeric = false;
+        if (a.typeId() == QMetaType::QString) {
+            const QString t = a.toString();
+            numeric = rt::isNumeric(t);
+            if (numeric)
+                x = rt::toDouble(t);
+        } else if (a.typeId() == QMetaType::Bool) {
+            numeric = true;
+            x = a.toBool() ? -1 : 0;
+        } else {
+            x = a.toDouble(&numeric);
+        }
+        if (numeric)
+            return x < c.number ? -1 : (x > c.number ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QString)
+        return QString::compare(a.toString(), c.text, Qt::CaseInsensitive);
+    return QString::compare(rt::toText(a), c.text, Qt::CaseInsensitive);
+}
 
 bool meets(const Condition& c, const QVariant& v)
 {
-    const int r = compareValues(v, c.value);
-    if (c.op == QLatin1String("="))
-        return r == 0;
-    if (c.op == QLatin1String("<>"))
-        return r != 0;
-    if (c.op == QLatin1String("<"))
-        return r < 0;
-    if (c.op == QLatin1String(">"))
-        return r > 0;
-    if (c.op == QLatin1String("<="))
-        return r <= 0;
-    return r >= 0;
+    const int r = compareWithCondition(v, c);
+    switch (c.op) {
+    case Op::Equal: return r == 0;
+    case Op::NotEqual: return r != 0;
+    case Op::Less: return r < 0;
+    case Op::Greater: return r > 0;
+    case Op::LessOrEqual: return r <= 0;
+    case Op::GreaterOrEqual: return r >= 0;
+    }
+    return false;
 }
 
 } // namespace
@@ -205,8 +340,8 @@ int Recordset::rowIndex() const
 {
     if (pos_ < 0 || pos_ >= int(view_.size()))
         return -1;
-    const int r = view_[size_t(pos_)];
-    if (r < 0 || r >= int(data_->rows.size()) || data_->deleted[size_t(r)])
+    const int r = view_[pos_];
+    if (r < 0 || r >= data_->rowCount() || data_->deleted[size_t(r)])
         return -1;
     return r;
 }
@@ -259,7 +394,7 @@ QVariant Recordset::value(int index) const
     if (index < 0 || index >= fieldCount())
         fail(ErrorNumber::RecordsetItemNotFound);
     requireCurrent();
-    return data_->rows[size_t(rowIndex())][size_t(index)];
+    return data_->cell(rowIndex(), index);
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v)
@@ -278,15 +413,14 @@ void Recordset::setValue(int index, const QVariant& v)
         fail(ErrorNumber::RecordsetItemNotFound);
     requireCurrent();
     const QVariant converted = convertFor(data_->fields[size_t(index)].type, v);
-    data_->rows[size_t(rowIndex())][size_t(index)] = converted;
+    data_->cell(rowIndex(), index) = converted;
 }
 
 void Recordset::addNew()
 {
     requireOpen();
-    data_->rows.emplace_back(data_->fields.size());
-    data_->deleted.push_back(false);
-    view_.push_back(int(data_->rows.size()) - 1);
+    data_->addRow();
+    view_.push_back(data_->rowCount() - 1);
     pos_ = int(view_.size()) - 1;
 }
 
@@ -298,8 +432,8 @@ void Recordset::deleteCurrent()
 {
     requireCurrent();
     const int r = rowIndex();
-    data_->deleted[size_t(r)] = true;
-    view_.erase(view_.begin() + pos_);
+    data_->deleted[size_t(r)] = 1;
+    view_.erase(pos_);
     // The cursor now stands on the row after the deleted one (EOF when it was the last).
 }
 
@@ -383,20 +517,15 @@ std::vector<Condition> parseCriteria(const QString& criteria, const Recordset& r
         if (!m.hasMatch())
             raiseError(ErrorNumber::InvalidProcedureCall, kSource,
                        QStringLiteral("Criterio no válido: %1").arg(part));
-        Condition c;
-        c.field = rs.fieldIndex(m.captured(1));
-        if (c.field < 0)
+        const int field = rs.fieldIndex(m.captured(1));
+        if (field < 0)
             raiseError(ErrorNumber::RecordsetItemNotFound, kSource);
-        c.op = m.captured(2);
         QString v = m.captured(3);
         if (v.size() >= 2 && ((v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\''))) ||
                               (v.startsWith(QLatin1Char('#')) && v.endsWith(QLatin1Char('#')))))
             v = v.mid(1, v.size() - 2);
-        if (v.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
-            c.value = QVariant();
-        else
-            c.value = QVariant(v);
-        out.push_back(c);
+        const bool null = v.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
+        out.emplace_back(field, m.captured(2), v, null);
     }
     return out;
 }
@@ -409,17 +538,19 @@ void Recordset::rebuildView()
     std::vector<Condition> conds;
     if (!filter_.trimmed().isEmpty())
         conds = parseCriteria(filter_, *this);
-    for (size_t r = 0; r < data_->rows.size(); ++r) {
-        if (data_->deleted[r])
+    std::vector<int> rows;
+    rows.reserve(size_t(data_->rowCount()));
+    for (int r = 0; r < data_->rowCount(); ++r) {
+        if (data_->deleted[size_t(r)])
             continue;
         bool ok = true;
         for (const auto& c : conds)
-            if (!meets(c, data_->rows[r][size_t(c.field)])) {
+            if (!meets(c, data_->cell(r, c.field))) {
                 ok = false;
                 break;
             }
         if (ok)
-            view_.push_back(int(r));
+            rows.push_back(r);
     }
     if (!sort_.trimmed().isEmpty()) {
         struct Key {
@@ -448,17 +579,17 @@ void Recordset::rebuildView()
                 raiseError(ErrorNumber::RecordsetItemNotFound, kSource);
             keys.push_back({f, desc});
         }
-        const auto& rows = data_->rows;
-        std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
+        const Data& d = *data_;
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
             for (const auto& k : keys) {
-                const int c = compareValues(rows[size_t(a)][size_t(k.field)],
-                                            rows[size_t(b)][size_t(k.field)]);
+                const int c = compareValues(d.cell(a, k.field), d.cell(b, k.field));
                 if (c != 0)
                     return k.desc ? c > 0 : c < 0;
             }
             return false;
         });
     }
+    view_.assign(std::move(rows));
     pos_ = 0;
 }
 
@@ -508,8 +639,8 @@ bool Recordset::find(const QString& criteria, int skipRecords, bool forward)
         p = int(view_.size()) - 1;
     p += forward ? skipRecords : -skipRecords;
     for (; p >= 0 && p < int(view_.size()); p += forward ? 1 : -1) {
-        const int r = view_[size_t(p)];
-        if (meets(conds[0], data_->rows[size_t(r)][size_t(conds[0].field)])) {
+        const int r = view_[p];
+        if (meets(conds[0], data_->cell(r, conds[0].field))) {
             pos_ = p;
             return true;
         }
@@ -533,11 +664,14 @@ RecordsetPtr Recordset::copy() const
     requireOpen();
     RecordsetPtr c(new Recordset());
     c->data_->fields = data_->fields;
-    for (size_t r = 0; r < data_->rows.size(); ++r) {
-        if (data_->deleted[r])
+    const int width = fieldCount();
+    for (int r = 0; r < data_->rowCount(); ++r) {
+        if (data_->deleted[size_t(r)])
             continue;
-        c->data_->rows.push_back(data_->rows[r]);
-        c->data_->deleted.push_back(false);
+        c->data_->addRow();
+        const int copia = c->data_->rowCount() - 1;
+        for (int f = 0; f < width; ++f)
+            c->data_->cell(copia, f) = data_->cell(r, f);
     }
     c->open_ = true;
     c->filter_ = filter_;
@@ -553,7 +687,8 @@ QVariantList Recordset::column(const QString& name) const
     if (f < 0)
         fail(ErrorNumber::RecordsetItemNotFound);
     QVariantList out;
-    for (int r : view_)
-        out << data_->rows[size_t(r)][size_t(f)];
+    out.reserve(view_.size());
+    for (int i = 0; i < view_.size(); ++i)
+        out << data_->cell(view_[i], f);
     return out;
 }

@@ -5,6 +5,9 @@
 //
 // Clone() gives a second cursor over the same rows (changes through one are seen through the
 // other); Copy() gives independent rows.
+//
+// The rows are kept in blocks of rows, field after field and row after row; adding a row
+// allocates nothing of its own, and a block never moves.
 
 #include <QString>
 #include <QStringList>
@@ -125,7 +128,28 @@ public:
     QVariantList column(const QString& name) const;
 
     struct Data;
+
 private:
+    // The visible rows in cursor order. Removing the entry at a position leaves a gap there
+    // that moves with the removals, so that removing rows one by one, forward or backward
+    // from any point, costs O(1) each; appending closes the gap first.
+    class RowIndex {
+    public:
+        int size() const { return int(buf_.size()) - gapLen_; }
+        bool empty() const { return size() == 0; }
+        int operator[](int i) const { return buf_[size_t(i < gapAt_ ? i : i + gapLen_)]; }
+        void clear();
+        void push_back(int row);
+        void erase(int i);
+        void assign(std::vector<int>&& rows);
+
+    private:
+        void closeGap();
+        std::vector<int> buf_;
+        int gapAt_ = 0;
+        int gapLen_ = 0;
+    };
+
     Recordset();
     void requireOpen() const;
     void requireCurrent() const;
@@ -133,7 +157,7 @@ private:
     int rowIndex() const;   // index into the shared rows, -1 when none
 
     std::shared_ptr<Data> data_;
-    std::vector<int> view_;   // indexes of visible rows, in sort order
+    RowIndex view_;           // indexes of visible rows, in sort order
     int pos_ = 0;             // position in view_; -1 BOF, view_.size() EOF
     QString filter_;
     QString sort_;

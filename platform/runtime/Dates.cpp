@@ -83,24 +83,45 @@ QString formatDateTime(const QDateTime& when)
     return formatDate(when.date()) + QLatin1Char(' ') + formatTime(t);
 }
 
-QDateTime parseDateTime(const QString& text)
+namespace {
+
+// The date and time of a text in the user interface's forms; false when it is none.
+bool readDateTime(const QString& text, QDate& date, QTime& time)
 {
     static const QRegularExpression re(QStringLiteral(
         R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
     const auto m = re.match(text);
     if (!m.hasMatch())
-        return {};
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-    if (!d.isValid())
-        return {};
-    QTime t(0, 0);
+        return false;
+    date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!date.isValid())
+        return false;
+    time = QTime(0, 0);
     if (!m.captured(4).isEmpty()) {
-        t = QTime(m.captured(4).toInt(), m.captured(5).toInt(),
-                  m.captured(6).isEmpty() ? 0 : m.captured(6).toInt());
-        if (!t.isValid())
-            return {};
+        time = QTime(m.captured(4).toInt(), m.captured(5).toInt(),
+                     m.captured(6).isEmpty() ? 0 : m.captured(6).toInt());
+        if (!time.isValid())
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+QDateTime parseDateTime(const QString& text)
+{
+    QDate d;
+    QTime t;
+    if (!readDateTime(text, d, t))
+        return {};
     return QDateTime(d, t);
+}
+
+QDate parseDate(const QString& text)
+{
+    QDate d;
+    QTime t;
+    return readDateTime(text, d, t) ? d : QDate();
 }
 
 QDateTime now()

@@ -32,6 +32,9 @@ QString formatDateTime(const QDateTime& when);
 // Reads the user interface's forms back ("dd/mm/yyyy" with an optional "HH:MM[:SS]").
 // An invalid QDateTime when the text is no such date.
 QDateTime parseDateTime(const QString& text);
+// The calendar date of such a text, read without the PC's time zone (a day whose midnight
+// the clocks skip is still that day). An invalid QDate when the text is no such date.
+QDate parseDate(const QString& text);
 
 // The PC clock, in one place so that tests can fix it.
 QDateTime now();

@@ -120,6 +120,47 @@ TEST_F(Presentacion, HistoricoDeUnCanalTomaSuFilaDeConfiguracion)
     EXPECT_EQ(cfg->absolutePosition(), 1);
 }
 
+// The date and time texts of a record, from its day, month, year, hour and minute as the
+// record set holds them: whole numbers from the RTU, anything from elsewhere.
+TEST_F(Presentacion, FechaYHoraDelRegistroComoTexto)
+{
+    struct Caso {
+        double dia, mes, anio, hora, minutos;
+        const char* fecha;
+        const char* hora_;
+    };
+    const Caso casos[] = {
+        {5, 3, 26, 7, 5, "5/3/2026", "07:05"},
+        {31, 12, 25, 23, 59, "31/12/2025", "23:59"},
+        {1, 1, 0, 0, 0, "1/1/2000", "00:00"},
+        {0, 13, 255, 99, 99, "0/13/2255", "99:99"},
+        {10, 10, 26, 100, 255, "10/10/2026", "100:255"},
+        {5, 3, 26, 7.5, 6.5, "5/3/2026", "08:06"},
+        {5.5, 3, 26, -1, -0.2, "5.5/3/2026", "-01:00"},
+        {-3, 3, -2026, 7, 5, "-3/3/-26", "07:05"},
+    };
+    RecordsetPtr datos = DatosHisto({});
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        datos->addNew();
+        const Caso& c = casos[i];
+        for (int k = 0; k < 4; ++k)
+            datos->setValue(k, 0.0);
+        datos->setValue(QStringLiteral("dia"), c.dia);
+        datos->setValue(QStringLiteral("mes"), c.mes);
+        datos->setValue(QStringLiteral("anio"), c.anio);
+        datos->setValue(QStringLiteral("hora"), c.hora);
+        datos->setValue(QStringLiteral("minutos"), c.minutos);
+        datos->setValue(QStringLiteral("nroReg"), i);
+        datos->setValue(QStringLiteral("TotalReg"), 100);
+    }
+    const std::vector<QStringList> filas = Filas(modRTU::PresentacionDatosHistoricos(datos, ConfiguracionCuatro(), 1, 0));
+    ASSERT_EQ(filas.size(), std::size(casos));
+    for (size_t i = 0; i < filas.size(); ++i) {
+        EXPECT_EQ(filas[i][0], QString::fromLatin1(casos[i].fecha)) << i;
+        EXPECT_EQ(filas[i][1], QString::fromLatin1(casos[i].hora_)) << i;
+    }
+}
+
 struct CasoCorte {
     const char* nombre;
     std::vector<int> numeros;  // nroReg of the records, in memory order

@@ -25,7 +25,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <utility>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace pruebas;
 
@@ -63,7 +63,13 @@ struct Datos : ContraRtu {
     template <class T>
     T* control(const char* nombre) { return ventana->findChild<T*>(QString::fromLatin1(nombre)); }
     QAction* accion(const char* nombre) { return control<QAction>(nombre); }
-    QTreeWidget* lista() { return control<QTreeWidget>("Lista"); }
+    QTreeView* lista() { return control<QTreeView>("Lista"); }
+    int lineas() { return lista()->model()->rowCount(); }
+    QString texto(int fila, int columna)
+    {
+        const QAbstractItemModel* m = lista()->model();
+        return m->data(m->index(fila, columna)).toString();
+    }
     // What the opener does before showing the window.
     void abrir(int registros, const RecordsetPtr& cfg = ConfiguracionCuatro())
     {
@@ -78,7 +84,7 @@ struct Datos : ContraRtu {
     {
         QStringList l;
         for (int c = 0; c < 7; ++c)
-            l << lista()->topLevelItem(i)->text(c);
+            l << texto(i, c);
         return l;
     }
     // Fills the list with historical lines as a read would.
@@ -114,8 +120,8 @@ TEST_F(Datos, ControlesYTextos)
     EXPECT_FALSE(control<QWidget>("picInfo")->isVisible());
     EXPECT_FALSE(control<QWidget>("PicSinDatosInst")->isVisible());
     QStringList columnas;
-    for (int c = 0; c < lista()->columnCount(); ++c)
-        columnas << lista()->headerItem()->text(c);
+    for (int c = 0; c < lista()->model()->columnCount(); ++c)
+        columnas << lista()->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(columnas, QStringList({"Fecha", "Hora", "Canal", "Descripción", "Valor", "Unidad", "Tipo de Dato"}));
     EXPECT_EQ(accion("mnuDatosGuardarComo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
     EXPECT_EQ(accion("mnudatosPrint")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -185,8 +191,8 @@ TEST_F(Datos, OrdenAscendenteYDescendente)
     listaHistorica({{0, 3, {1, 0, 0, 0}, 26, 3, 5}, {1, 3, {2, 0, 0, 0}, 26, 3, 7}, {2, 3, {3, 0, 0, 0}, 26, 3, 6}});
     auto primeras = [&] {
         QStringList f;
-        for (int i = 0; i < lista()->topLevelItemCount(); ++i)
-            f << lista()->topLevelItem(i)->text(0);
+        for (int i = 0; i < lineas(); ++i)
+            f << texto(i, 0);
         return f;
     };
     EXPECT_EQ(primeras(), QStringList({"05/03/2026", "07/03/2026", "06/03/2026"}));
@@ -206,8 +212,8 @@ TEST_F(Datos, OrdenPorFechaYHora)
                     {3, 4, {4, 0, 0, 0}, 26, 2, 1, 9, 30}});
     auto momentos = [&] {
         QStringList f;
-        for (int i = 0; i < lista()->topLevelItemCount(); ++i)
-            f << lista()->topLevelItem(i)->text(0) + QLatin1Char(' ') + lista()->topLevelItem(i)->text(1);
+        for (int i = 0; i < lineas(); ++i)
+            f << texto(i, 0) + QLatin1Char(' ') + texto(i, 1);
         return f;
     };
     const QStringList cronologico = {"31/12/2025 23:45", "01/01/2026 00:00", "01/01/2026 00:15",
@@ -247,11 +253,12 @@ TEST_F(Datos, ListaDeInstantaneos)
                                                             ConfiguracionCuatro(), true);
     rt::setNowOverride(QDateTime());
     ventana->CargarListaInstantaneos(rs);
-    ASSERT_EQ(lista()->topLevelItemCount(), 4);
+    ASSERT_EQ(lineas(), 4);
     EXPECT_EQ(linea(0), QStringList({"14/12/2026", "14:07", "EA 1", "Nivel", "1", "m", "Dato instantaneo"}));
     EXPECT_EQ(linea(3), QStringList({"14/12/2026", "14:07", "EA 4", "Temperat.", "-1", "°C", "Dato instantaneo"}));
     for (int c = 0; c < 7; ++c)
-        EXPECT_EQ(bool(lista()->topLevelItem(0)->textAlignment(c) & Qt::AlignRight), c == 4) << c;
+        EXPECT_EQ(bool(lista()->model()->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight), c == 4)
+            << c;
     // The filler closes the record set.
     EXPECT_THROW(rs->moveFirst(), RuntimeError);
 }
@@ -263,14 +270,14 @@ TEST_F(Datos, ListaDeHistoricosConFechaIlegible)
                     {2, 3, {3, 0, 0, 0}, 26, 12, 1, 23, 59}}),
         ConfiguracionCuatro(), 1, 0);
     ventana->CargarListaHistorico(rs);
-    ASSERT_EQ(lista()->topLevelItemCount(), 3);
+    ASSERT_EQ(lineas(), 3);
     EXPECT_EQ(linea(0), QStringList({"05/03/2026", "07:05", "EA1", "Nivel", "0.01", "m", "Dato Histórico"}));
     EXPECT_EQ(linea(1)[0], QStringLiteral("31/2/2026"));
     EXPECT_EQ(linea(2)[0], QStringLiteral("01/12/2026"));
     EXPECT_THROW(rs->moveFirst(), RuntimeError);
 
     ventana->CargarListaHistorico(modRTU::PresentacionDatosHistoricos(DatosHisto({}), ConfiguracionCuatro(), 1, 0));
-    EXPECT_EQ(lista()->topLevelItemCount(), 0);
+    EXPECT_EQ(lineas(), 0);
 }
 
 TEST_F(Datos, ListaDeHistoricosConCampoQueFaltaSeRegistraYSeRelanza)
@@ -283,7 +290,7 @@ TEST_F(Datos, ListaDeHistoricosConCampoQueFaltaSeRegistraYSeRelanza)
     rs->setValue(QStringLiteral("Fecha"), QStringLiteral("1/1/2026"));
     rs->updateBatch();
     EXPECT_THROW(ventana->CargarListaHistorico(rs), RuntimeError);
-    EXPECT_EQ(lista()->topLevelItemCount(), 0);
+    EXPECT_EQ(lineas(), 0);
     EXPECT_FALSE(rs->isOpen());
     EXPECT_TRUE(carpeta.log().contains("\"frmDatos\",\"CargarListaHistorico\""));
 }
@@ -582,7 +589,7 @@ TEST_F(Datos, HistoricoDeUnCanalEnVariasPaginas)
     EXPECT_FALSE(control<QWidget>("picInfo")->isVisible());
     EXPECT_FALSE(control<QWidget>("PicSinDatosInst")->isVisible());
     EXPECT_TRUE(mensajes.shown().empty()) << mensajes.texts().join(QStringLiteral("|")).toStdString();
-    ASSERT_EQ(lista()->topLevelItemCount(), 20);
+    ASSERT_EQ(lineas(), 20);
     EXPECT_EQ(linea(0), QStringList({"05/03/2026", "00:00", "EA2", "Caudal", "-0.5", "m3/h", "Dato Histórico"}));
     EXPECT_EQ(linea(19), QStringList({"05/03/2026", "04:45", "EA2", "Caudal", "-2.4", "m3/h", "Dato Histórico"}));
     int paginas = 0;
@@ -602,7 +609,7 @@ TEST_F(Datos, HistoricoDeTodosLosCanalesDesdeUnRegistroYBorrado)
     control<QLineEdit>("DatosALeer")->setText(QStringLiteral("18"));
     mensajes.answer(MessageAnswer::Yes);
     control<QPushButton>("cmd_0")->click();
-    ASSERT_EQ(lista()->topLevelItemCount(), 8);
+    ASSERT_EQ(lineas(), 8);
     QStringList canales;
     for (int i = 0; i < 8; ++i)
         canales << linea(i)[2] + QLatin1Char('=') + linea(i)[4];
@@ -622,7 +629,7 @@ TEST_F(Datos, BorradoTrasLaLecturaSegunLaRespuesta)
     control<QPushButton>("cmd_0")->click();
     EXPECT_EQ(mensajes.texts(), QStringList({"Confirma borrar los datos\n¿Desea continuar?"}));
     EXPECT_EQ(rtu.eraseCount(), 0);
-    EXPECT_EQ(lista()->topLevelItemCount(), 3);
+    EXPECT_EQ(lineas(), 3);
 
     // Yes, and the RTU does not answer the erase: the requests of the read (as many as the
     // first read made) are answered, the erase is not.
@@ -632,7 +639,7 @@ TEST_F(Datos, BorradoTrasLaLecturaSegunLaRespuesta)
     rtu.queueFault(RtuSimulator::Fault::Silence, 4);
     mensajes.answer(MessageAnswer::Yes);
     control<QPushButton>("cmd_0")->click();
-    EXPECT_EQ(lista()->topLevelItemCount(), 3);
+    EXPECT_EQ(lineas(), 3);
     ASSERT_EQ(mensajes.shown().size(), 2u);
     EXPECT_EQ(mensajes.shown()[1].text, QStringLiteral("Error borrando memoria\nVerifique el conexionado"));
     EXPECT_EQ(mensajes.shown()[1].icon, MessageIcon::Critical);
@@ -660,7 +667,7 @@ TEST_F(Datos, InstantaneosEscaladosYEnCuentas)
         rtu.setInputRegister(i, registros[i]);
     abrir(0);
     control<QPushButton>("DatosInst")->click();
-    ASSERT_EQ(lista()->topLevelItemCount(), 4);
+    ASSERT_EQ(lineas(), 4);
     QStringList valores;
     for (int i = 0; i < 4; ++i)
         valores << linea(i)[4];
@@ -707,7 +714,7 @@ TEST_F(Datos, MientrasLeeNoSeCierraNiSeEmpiezaOtraLectura)
     EXPECT_TRUE(visible);
     for (const QString& p : rtu.requestLog().mid(antes))
         EXPECT_NE(p.mid(3, 2), QStringLiteral("04")) << p.toStdString();
-    EXPECT_EQ(lista()->topLevelItemCount(), 20);
+    EXPECT_EQ(lineas(), 20);
 }
 
 
