@@ -6,6 +6,7 @@
 #include "EnlaceRtu.h"
 #include "HelpService.h"
 #include "ListaDatos.h"
+#include "ListaExportada.h"
 #include "SalidaImpresion.h"
 #include "UtilObjetos.h"
 #include "MessageService.h"
