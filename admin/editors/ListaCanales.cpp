@@ -1,14 +1,17 @@
 #include "ListaCanales.h"
 
+#include "AyudaPrograma.h"
 #include "CommonDialog.h"
 #include "Conversions.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "ListaExportada.h"
 #include "MessageService.h"
+#include "SalidaImpresion.h"
 #include "UiUtil.h"
 #include "UtilEditores.h"
 #include "UtilObjetos.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "CodePage.h"
 #include "Conversions.h"
+#include "EstadoPrograma.h"
 #include "Framing.h"
 #include "LogicasAvanzadas.h"
 #include "RuntimeError.h"
-#include "modRTU.h"
 
 #include <algorithm>
 #include <cmath>

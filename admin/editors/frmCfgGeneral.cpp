@@ -1,11 +1,14 @@
 #include "frmCfgGeneral.h"
 
+#include "AyudaPrograma.h"
+#include "CajasTexto.h"
 #include "CamposRegistro.h"
 #include "Conversions.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "UtilEditores.h"
-#include "modRTU.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,7 +35,7 @@ QLineEdit* cajaNumerica(QWidget* padre, const char* nombre, bool derecha = true)
     caja->setObjectName(QString::fromLatin1(nombre));
     if (derecha)
         caja->setAlignment(Qt::AlignRight);
-    editores::FiltrarTeclas(caja, editores::Teclas::Digitos);
+    cajas::FiltrarTeclas(caja, cajas::Teclas::Digitos);
     return caja;
 }
 
@@ -291,7 +294,7 @@ void frmCfgGeneral::optPulsos_Click(int Index)
 
 registros::ValoresCFGGeneral frmCfgGeneral::ValoresControles() const
 {
-    using editores::NumeroDeTexto;
+    using cajas::NumeroDeTexto;
     registros::ValoresCFGGeneral v;
     v.nroSerie = NumeroDeTexto(NSerie->text());
     v.comIdent = NumeroDeTexto(Identificacion->text());

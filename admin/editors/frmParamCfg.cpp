@@ -1,10 +1,12 @@
 #include "frmParamCfg.h"
 
+#include "AyudaPrograma.h"
+#include "CajasTexto.h"
+#include "ErroresPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "UtilEditores.h"
 #include "UtilObjetos.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,8 +109,8 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
         g->addWidget(lblAlarmas[size_t(i)], fila, 0);
         g->addWidget(Alarmas[size_t(i)], fila, 1);
         g->addWidget(lblUnidad[size_t(i)], fila, 2);
-        editores::FiltrarTeclas(Alarmas[size_t(i)], editores::Teclas::Decimal);
-        editores::SeleccionarAlEnfocar(Alarmas[size_t(i)]);
+        cajas::FiltrarTeclas(Alarmas[size_t(i)], cajas::Teclas::Decimal);
+        cajas::SeleccionarAlEnfocar(Alarmas[size_t(i)]);
     }
     auto* g9 = new QHBoxLayout(Frame9);
     g9->addWidget(Frame1);
@@ -124,8 +126,8 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
         u = caja(FrameCFG, QStringLiteral("Unidad%1").arg(k));
         // Curve points are signed 16-bit numbers: a minus may stand in front.
         for (QLineEdit* x : {c, u}) {
-            editores::FiltrarTeclas(x, editores::Teclas::EnteroConSigno);
-            editores::SeleccionarAlEnfocar(x);
+            cajas::FiltrarTeclas(x, cajas::Teclas::EnteroConSigno);
+            cajas::SeleccionarAlEnfocar(x);
         }
         gc->addWidget(new QLabel(QStringLiteral("Cuenta %1:").arg(k), FrameCFG), k - 1, 0);
         gc->addWidget(c, k - 1, 1);
@@ -176,7 +178,7 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     }
 
     // Load: the decimal separator of the user's regional format.
-    decimalEsPunto_ = editores::DecimalEsPunto();
+    decimalEsPunto_ = cajas::DecimalEsPunto();
     modRTU::AplicarAyuda(this);
 }
 
@@ -199,10 +201,10 @@ void frmParamCfg::MostrarConfiguracion()
     setWindowTitle(Identificacion->text());
     for (QLabel* l : lblUnidad)
         l->setText(Unidades->text());
-    Alarmas[0]->setText(editores::TextoRegional(c.AlarmaAlta));
-    Alarmas[1]->setText(editores::TextoRegional(c.AlarmaBaja));
-    Alarmas[2]->setText(editores::TextoRegional(c.HisterAlta));
-    Alarmas[3]->setText(editores::TextoRegional(c.HisterBaja));
+    Alarmas[0]->setText(cajas::TextoRegional(c.AlarmaAlta));
+    Alarmas[1]->setText(cajas::TextoRegional(c.AlarmaBaja));
+    Alarmas[2]->setText(cajas::TextoRegional(c.HisterAlta));
+    Alarmas[3]->setText(cajas::TextoRegional(c.HisterBaja));
     Temporizado->setText(QString::number(c.temp));
     UtilControles::SeleccionarItemData(*cboTemporizador, c.temp);
     Promedio->setText(QString::number(c.prom));
@@ -234,7 +236,7 @@ QStringList frmParamCfg::ValidarPuntos() const
         for (const auto& [cajaPunto, nombre] :
              {std::pair{Cuenta[size_t(k - 1)], QStringLiteral("Cuenta %1").arg(k)},
               std::pair{Unidad[size_t(k - 1)], QStringLiteral("Unidad %1").arg(k)}}) {
-            const int64_t v = editores::NumeroDeTexto(cajaPunto->text());
+            const int64_t v = cajas::NumeroDeTexto(cajaPunto->text());
             if (v < -32768 || v > 32767)
                 m << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(nombre);
         }
@@ -243,7 +245,7 @@ QStringList frmParamCfg::ValidarPuntos() const
          {std::pair{Promedio, QStringLiteral("Promedio")},
           std::pair{Temporizado, QStringLiteral("Temporizador")},
           std::pair{Decimales, QStringLiteral("Decimales")}}) {
-        const int64_t v = editores::NumeroDeTexto(oculta->text());
+        const int64_t v = cajas::NumeroDeTexto(oculta->text());
         if (v < -32768 || v > 32767)
             m << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(nombre);
     }
@@ -261,15 +263,15 @@ bool frmParamCfg::CargarEntradasAnalogicas()
         return false;
     }
     CFGEAnalogicas& c = *Configuracion_;
-    auto entero = [](QLineEdit* x) { return int16_t(editores::NumeroDeTexto(x->text())); };
+    auto entero = [](QLineEdit* x) { return int16_t(cajas::NumeroDeTexto(x->text())); };
     c.ident = Identificacion->text();
     c.units = Unidades->text();
     c.hab = Habilitado->isChecked() ? 1 : 0;
     c.prom = entero(Promedio);
-    c.AlarmaBaja = editores::NumeroRegional(Alarmas[1]->text());
-    c.AlarmaAlta = editores::NumeroRegional(Alarmas[0]->text());
-    c.HisterAlta = editores::NumeroRegional(Alarmas[2]->text());
-    c.HisterBaja = editores::NumeroRegional(Alarmas[3]->text());
+    c.AlarmaBaja = cajas::NumeroRegional(Alarmas[1]->text());
+    c.AlarmaAlta = cajas::NumeroRegional(Alarmas[0]->text());
+    c.HisterAlta = cajas::NumeroRegional(Alarmas[2]->text());
+    c.HisterBaja = cajas::NumeroRegional(Alarmas[3]->text());
     c.temp = entero(Temporizado);
     c.Decimales = entero(Decimales);
     for (int k = 1; k <= 9; ++k) {

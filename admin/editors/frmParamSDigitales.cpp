@@ -1,14 +1,16 @@
 #include "frmParamSDigitales.h"
 
+#include "AyudaPrograma.h"
 #include "Conversions.h"
 #include "DialogRunner.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "LogicasAvanzadas.h"
 #include "MessageService.h"
 #include "RegistrosEscritura.h"
 #include "UiUtil.h"
 #include "UtilEditores.h"
 #include "frmSDigitales.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,14 +1,16 @@
 #include "frmParametrizacion.h"
 
+#include "AyudaPrograma.h"
 #include "Conversions.h"
 #include "DialogRunner.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "RegistrosEscritura.h"
 #include "UiUtil.h"
 #include "UtilEditores.h"
 #include "frmParamCfg.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QMenu>

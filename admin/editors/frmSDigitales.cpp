@@ -1,8 +1,11 @@
 #include "frmSDigitales.h"
 
+#include "AyudaPrograma.h"
 #include "CamposRegistro.h"
 #include "Conversions.h"
 #include "DialogRunner.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "LogicasAvanzadas.h"
 #include "MessageService.h"
@@ -10,7 +13,6 @@
 #include "UiUtil.h"
 #include "UtilEditores.h"
 #include "frmlogAvanzada.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,11 +1,13 @@
 #include "frmSalida4a20.h"
 
+#include "AyudaPrograma.h"
+#include "CajasTexto.h"
 #include "CamposRegistro.h"
 #include "Conversions.h"
+#include "ErroresPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "UtilEditores.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -46,7 +48,7 @@ frmSalida4a20::frmSalida4a20(QWidget* parent) : VentanaEditor(parent)
     f2->addRow(QStringLiteral("Cuenta a 4 mA:"), Cuenta4);
     f2->addRow(QStringLiteral("Cuenta a 20 mA:"), Cuenta20);
     for (QLineEdit* caja : {Entrada, Cuenta4, Cuenta20})
-        editores::FiltrarTeclas(caja, editores::Teclas::Digitos);
+        cajas::FiltrarTeclas(caja, cajas::Teclas::Digitos);
 
     const char* const textos[2] = {"Aceptar", "Cancelar"};
     auto* botones = new QHBoxLayout;
@@ -112,9 +114,9 @@ registros::ValoresCFGS4a20 frmSalida4a20::ValoresControles() const
 {
     registros::ValoresCFGS4a20 v;
     v.logInt = LogicaInterna->isChecked() ? 1 : 0;
-    v.aiSetup = editores::NumeroDeTexto(Entrada->text());
-    v.cta4mA = editores::NumeroDeTexto(Cuenta4->text());
-    v.cta20mA = editores::NumeroDeTexto(Cuenta20->text());
+    v.aiSetup = cajas::NumeroDeTexto(Entrada->text());
+    v.cta4mA = cajas::NumeroDeTexto(Cuenta4->text());
+    v.cta20mA = cajas::NumeroDeTexto(Cuenta20->text());
     return v;
 }
 

@@ -1,12 +1,13 @@
 #include "frmlogAvanzada.h"
 
+#include "AyudaPrograma.h"
 #include "CamposRegistro.h"
 #include "Conversions.h"
+#include "ErroresPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "TextosLogica.h"
 #include "UtilObjetos.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "EnlaceRtu.h"
 
 #include "Comunicador.h"
+#include "EstadoPrograma.h"
 #include "RuntimeError.h"
-#include "modRTU.h"
 
 namespace enlace {
 

@@ -2,8 +2,8 @@
 
 #include "Conversions.h"
 #include "Dates.h"
+#include "ErroresPrograma.h"
 #include "RuntimeError.h"
-#include "modRTU.h"
 
 #include <QLocale>
 #include <algorithm>

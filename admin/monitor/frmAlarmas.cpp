@@ -1,8 +1,8 @@
 #include "frmAlarmas.h"
 
+#include "AyudaPrograma.h"
 #include "Conversions.h"
 #include "HelpService.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,11 +1,13 @@
 #include "frmComandos.h"
 
+#include "AyudaPrograma.h"
 #include "Dates.h"
 #include "EnlaceRtu.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "VentanaRtu.h"
-#include "modRTU.h"
 
 #include <QCloseEvent>
 #include <QDateTimeEdit>

@@ -1,19 +1,21 @@
 #include "frmDatos.h"
 
+#include "AyudaPrograma.h"
 #include "CommonDialog.h"
 #include "Conversions.h"
 #include "Dates.h"
 #include "EnlaceRtu.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "ListaDatos.h"
 #include "ListaExportada.h"
-#include "SalidaImpresion.h"
-#include "UtilObjetos.h"
 #include "MessageService.h"
 #include "Presentacion.h"
+#include "SalidaImpresion.h"
 #include "UiUtil.h"
+#include "UtilObjetos.h"
 #include "VentanaRtu.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QCheckBox>

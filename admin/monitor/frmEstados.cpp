@@ -1,12 +1,13 @@
 #include "frmEstados.h"
 
+#include "AyudaPrograma.h"
+#include "CajasTexto.h"
 #include "Conversions.h"
 #include "EnlaceRtu.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
-#include "UtilEditores.h"
 #include "VentanaRtu.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -66,7 +67,7 @@ frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
     // A current with its decimals ("12.5"): digits and the decimal separator.
     SalidaMA->setMaxLength(6);
     SalidaMA->setEnabled(false);
-    editores::FiltrarTeclas(SalidaMA, editores::Teclas::DecimalSinSigno);
+    cajas::FiltrarTeclas(SalidaMA, cajas::Teclas::DecimalSinSigno);
     cmdOK420 = boton(Frame2, "cmdOK420", QStringLiteral("OK"));
     auto* g2 = new QHBoxLayout(Frame2);
     g2->addWidget(Label1);
@@ -160,7 +161,7 @@ void frmEstados::cmdOK420_Click()
     const OrdenEnCurso orden;
     // The range applies to the current as typed, decimals included; only the count is
     // rounded.
-    const double v = editores::NumeroDecimal(SalidaMA->text());
+    const double v = cajas::NumeroDecimal(SalidaMA->text());
     if (v > 20) {
         MessageService::current().show(this, QStringLiteral("El valor no puede superar 20"),
                                        MessageButtons::OkCancel, MessageIcon::None, windowTitle());

@@ -1,11 +1,12 @@
 #include "frmLecturaFlash.h"
 
+#include "AyudaPrograma.h"
 #include "Conversions.h"
 #include "EnlaceRtu.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "VentanaRtu.h"
-#include "modRTU.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

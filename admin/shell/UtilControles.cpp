@@ -1,9 +1,9 @@
 #include "UtilControles.h"
 
+#include "EstadoPrograma.h"
 #include "RuntimeError.h"
 #include "UiUtil.h"
 #include "modCOM.h"
-#include "modRTU.h"
 
 #include <QComboBox>
 #include <QEvent>

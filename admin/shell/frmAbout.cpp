@@ -1,8 +1,8 @@
 #include "frmAbout.h"
 
+#include "AyudaPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
-#include "modRTU.h"
 
 #include <QApplication>
 #include <QFrame>

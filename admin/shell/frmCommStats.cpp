@@ -1,10 +1,11 @@
 #include "frmCommStats.h"
 
+#include "AyudaPrograma.h"
 #include "Comunicador.h"
+#include "ErroresPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "Porcentaje.h"
-#include "modRTU.h"
 
 #include <QGridLayout>
 #include <QLabel>

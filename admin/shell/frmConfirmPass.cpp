@@ -1,6 +1,8 @@
 #include "frmConfirmPass.h"
 
+#include "AyudaPrograma.h"
 #include "Clave.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "modRTU.h"

@@ -1,9 +1,9 @@
 #include "frmLogin.h"
 
+#include "AyudaPrograma.h"
 #include "Clave.h"
 #include "HelpService.h"
 #include "MessageService.h"
-#include "modRTU.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,12 @@
 #include "frmPpal.h"
 
+#include "AyudaPrograma.h"
 #include "Conversions.h"
 #include "Dates.h"
 #include "DialogRunner.h"
 #include "EnlaceUtr.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "Iconos.h"
 #include "KeyboardIndicators.h"

@@ -17,6 +17,8 @@
 #include "Conversions.h"
 #include "DialogRunner.h"
 #include "EnlaceUtr.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "LogicasAvanzadas.h"
 #include "MessageService.h"
 #include "PuertoTcp.h"
@@ -29,7 +31,6 @@
 #include "frmParamSDigitales.h"
 #include "frmParametrizacion.h"
 #include "frmSalida4a20.h"
-#include "modRTU.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,9 @@
 #include "frmPresentacion.h"
 
+#include "AyudaPrograma.h"
 #include "EnlaceUtr.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "IpAddressEdit.h"
 #include "MessageService.h"

@@ -1,11 +1,13 @@
 #include "frmPuerto.h"
 
+#include "AyudaPrograma.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "IpAddressEdit.h"
 #include "MessageService.h"
 #include "PuertoTcp.h"
 #include "UtilControles.h"
-#include "modRTU.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
