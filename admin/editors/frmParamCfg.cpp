@@ -2,6 +2,7 @@
 
 #include "AyudaPrograma.h"
 #include "CajasTexto.h"
+#include "Controles.h"
 #include "ErroresPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
@@ -46,12 +47,9 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     setObjectName(QStringLiteral("frmParamCfg"));
     help::setHelpContext(this, ContextoAyuda);
 
-    FramePPal = new QGroupBox(this);
-    FramePPal->setObjectName(QStringLiteral("FramePPal"));
-    Habilitado = new QCheckBox(QStringLiteral("Habilitado"), FramePPal);
-    Habilitado->setObjectName(QStringLiteral("Habilitado"));
-    lblCanal = new QLabel(QStringLiteral("Canal:"), FramePPal);
-    lblCanal->setObjectName(QStringLiteral("lblCanal"));
+    FramePPal = nombrar(new QGroupBox(this), "FramePPal");
+    Habilitado = nombrar(new QCheckBox(QStringLiteral("Habilitado"), FramePPal), "Habilitado");
+    lblCanal = nombrar(new QLabel(QStringLiteral("Canal:"), FramePPal), "lblCanal");
     Canal = caja(FramePPal, QStringLiteral("Canal"));
     Canal->setEnabled(false);
     auto* ppal = new QHBoxLayout(FramePPal);
@@ -60,8 +58,7 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     ppal->addWidget(lblCanal);
     ppal->addWidget(Canal);
 
-    Frame16 = new QGroupBox(QStringLiteral("Configuración"), this);
-    Frame16->setObjectName(QStringLiteral("Frame16"));
+    Frame16 = nombrar(new QGroupBox(QStringLiteral("Configuración"), this), "Frame16");
     Identificacion = caja(Frame16, QStringLiteral("Identificacion"));
     Identificacion->setMaxLength(10);
     Unidades = caja(Frame16, QStringLiteral("Unidades"));
@@ -89,10 +86,8 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     Frame9 = new QGroupBox(
         QStringLiteral("Alarmas  (expresadas en UI - evaluadas sobre la medición en bornera)"), this);
     Frame9->setObjectName(QStringLiteral("Frame9"));
-    Frame1 = new QGroupBox(QStringLiteral("Máxima"), Frame9);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame2 = new QGroupBox(QStringLiteral("Mínima"), Frame9);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame1 = nombrar(new QGroupBox(QStringLiteral("Máxima"), Frame9), "Frame1");
+    Frame2 = nombrar(new QGroupBox(QStringLiteral("Mínima"), Frame9), "Frame2");
     auto* g1 = new QGridLayout(Frame1);
     auto* g2 = new QGridLayout(Frame2);
     for (int i = 0; i < 4; ++i) {
@@ -103,8 +98,7 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
         lblAlarmas[size_t(i)] =
             new QLabel(i < 2 ? QStringLiteral("Activación") : QStringLiteral("Desactivación"), marco);
         lblAlarmas[size_t(i)]->setObjectName(QStringLiteral("lblAlarmas_%1").arg(i));
-        lblUnidad[size_t(i)] = new QLabel(marco);
-        lblUnidad[size_t(i)]->setObjectName(QStringLiteral("lblUnidad_%1").arg(i));
+        lblUnidad[size_t(i)] = nombrar(new QLabel(marco), QStringLiteral("lblUnidad_%1").arg(i));
         const int fila = i / 2;
         g->addWidget(lblAlarmas[size_t(i)], fila, 0);
         g->addWidget(Alarmas[size_t(i)], fila, 1);
@@ -116,8 +110,7 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     g9->addWidget(Frame1);
     g9->addWidget(Frame2);
 
-    FrameCFG = new QGroupBox(QStringLiteral("Puntos de escalado"), this);
-    FrameCFG->setObjectName(QStringLiteral("FrameCFG"));
+    FrameCFG = nombrar(new QGroupBox(QStringLiteral("Puntos de escalado"), this), "FrameCFG");
     auto* gc = new QGridLayout(FrameCFG);
     for (int k = 1; k <= 9; ++k) {
         QLineEdit*& c = Cuenta[size_t(k - 1)];
@@ -136,17 +129,9 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     }
 
     auto* botones = new QHBoxLayout;
-    const char* const textos[2] = {"Aceptar", "Cancelar"};
-    for (int i = 0; i < 2; ++i) {
-        cmd[size_t(i)] = new QPushButton(QString::fromLatin1(textos[i]), this);
-        cmd[size_t(i)]->setObjectName(QStringLiteral("cmd_%1").arg(i));
-        cmd[size_t(i)]->setAutoDefault(false);
-        connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
-        botones->addWidget(cmd[size_t(i)]);
-    }
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
+    CrearBotones(this, cmd, cmdAyuda, [this](int i) { cmd_Click(i); }, [this] { cmdAyuda_Click(); });
+    botones->addWidget(cmd[0]);
+    botones->addWidget(cmd[1]);
     botones->addStretch();
     botones->addWidget(cmdAyuda);
 
@@ -158,7 +143,6 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     todo->addLayout(botones, 3, 0, 1, 2);
     FijarTamano();
 
-    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
     connect(Habilitado, &QCheckBox::toggled, this, [this] { Habilitado_Click(); });
     connect(Identificacion, &QLineEdit::textChanged, this,
             [this](const QString& t) { setWindowTitle(t); });

@@ -262,28 +262,44 @@ RecordsetPtr PresentacionDatosInstantaneos(const RecordsetPtr& datos, const Reco
     }
 }
 
-TablaHistorica FilasDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg, int16_t canal,
-                                    int32_t desde)
+namespace {
+
+// The historical rows of the channels `canal` to `canal` + `canales` - 1 (every channel of a
+// record when `todos`), with an error logged under the procedure's name and raised again.
+TablaHistorica FilasHistoricas(const char* procedimiento, const RecordsetPtr& datos, const RecordsetPtr& cfg,
+                               int16_t canal, int16_t canales, bool todos, int32_t desde)
 {
     if (!datos)
         return {};
     try {
-        return Recorrer(datos, cfg, canal, 1, false, desde);
+        return Recorrer(datos, cfg, canal, canales, todos, desde);
     } catch (...) {
-        RegistrarYRelanzar("PresentacionDatosHistoricos");
+        RegistrarYRelanzar(procedimiento);
     }
+}
+
+// The display record set of historical rows, with an error logged in the same way.
+RecordsetPtr PresentacionHistorica(const char* procedimiento, const TablaHistorica& t)
+{
+    try {
+        return PresentacionDeTabla(t);
+    } catch (...) {
+        RegistrarYRelanzar(procedimiento);
+    }
+}
+
+} // namespace
+
+TablaHistorica FilasDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg, int16_t canal,
+                                    int32_t desde)
+{
+    return FilasHistoricas("PresentacionDatosHistoricos", datos, cfg, canal, 1, false, desde);
 }
 
 TablaHistorica FilasTodosDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg,
                                          int16_t canales, int32_t desde)
 {
-    if (!datos)
-        return {};
-    try {
-        return Recorrer(datos, cfg, 1, canales, true, desde);
-    } catch (...) {
-        RegistrarYRelanzar("PresentacionTodosDatosHistoricos");
-    }
+    return FilasHistoricas("PresentacionTodosDatosHistoricos", datos, cfg, 1, canales, true, desde);
 }
 
 RecordsetPtr PresentacionDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg,
@@ -291,12 +307,8 @@ RecordsetPtr PresentacionDatosHistoricos(const RecordsetPtr& datos, const Record
 {
     if (!datos)
         return nullptr;
-    const TablaHistorica t = FilasDatosHistoricos(datos, cfg, canal, desde);
-    try {
-        return PresentacionDeTabla(t);
-    } catch (...) {
-        RegistrarYRelanzar("PresentacionDatosHistoricos");
-    }
+    return PresentacionHistorica("PresentacionDatosHistoricos",
+                                 FilasDatosHistoricos(datos, cfg, canal, desde));
 }
 
 RecordsetPtr PresentacionTodosDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg,
@@ -304,12 +316,8 @@ RecordsetPtr PresentacionTodosDatosHistoricos(const RecordsetPtr& datos, const R
 {
     if (!datos)
         return nullptr;
-    const TablaHistorica t = FilasTodosDatosHistoricos(datos, cfg, canales, desde);
-    try {
-        return PresentacionDeTabla(t);
-    } catch (...) {
-        RegistrarYRelanzar("PresentacionTodosDatosHistoricos");
-    }
+    return PresentacionHistorica("PresentacionTodosDatosHistoricos",
+                                 FilasTodosDatosHistoricos(datos, cfg, canales, desde));
 }
 
 QString TextoFechaRegistro(const TablaHistorica::Registro& r)

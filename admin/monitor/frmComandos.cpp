@@ -1,6 +1,7 @@
 #include "frmComandos.h"
 
 #include "AyudaPrograma.h"
+#include "Controles.h"
 #include "Dates.h"
 #include "EnlaceRtu.h"
 #include "ErroresPrograma.h"
@@ -37,16 +38,13 @@ frmComandos::frmComandos(QWidget* parent) : QDialog(parent)
         return b;
     };
 
-    Frame12 = new QGroupBox(QStringLiteral("Fecha y Hora del equipo"), this);
-    Frame12->setObjectName(QStringLiteral("Frame12"));
+    Frame12 = nombrar(new QGroupBox(QStringLiteral("Fecha y Hora del equipo"), this), "Frame12");
     const QDateTime inicial(QDate(2000, 1, 1), QTime(0, 0));
-    FechaRemota = new QDateTimeEdit(inicial, Frame12);
-    FechaRemota->setObjectName(QStringLiteral("FechaRemota"));
+    FechaRemota = nombrar(new QDateTimeEdit(inicial, Frame12), "FechaRemota");
     FechaRemota->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     FechaRemota->setReadOnly(true);
     FechaRemota->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    HoraRemota = new QDateTimeEdit(inicial, Frame12);
-    HoraRemota->setObjectName(QStringLiteral("HoraRemota"));
+    HoraRemota = nombrar(new QDateTimeEdit(inicial, Frame12), "HoraRemota");
     HoraRemota->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     HoraRemota->setReadOnly(true);
     HoraRemota->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -58,16 +56,14 @@ frmComandos::frmComandos(QWidget* parent) : QDialog(parent)
     g12->addWidget(ActualizarHora, 1, 0);
     g12->addWidget(GrabarHoraB, 1, 1);
 
-    Frame14 = new QGroupBox(QStringLiteral("Acciones sobre la Unidad"), this);
-    Frame14->setObjectName(QStringLiteral("Frame14"));
+    Frame14 = nombrar(new QGroupBox(QStringLiteral("Acciones sobre la Unidad"), this), "Frame14");
     BorradoFlash = boton(Frame14, "BorradoFlash", QStringLiteral("Borrar Memoria"));
     RiniciarRTU = boton(Frame14, "RiniciarRTU", QStringLiteral("Reiniciar Equipo"));
     auto* g14 = new QHBoxLayout(Frame14);
     g14->addWidget(BorradoFlash);
     g14->addWidget(RiniciarRTU);
 
-    picBotones = new QWidget(this);
-    picBotones->setObjectName(QStringLiteral("picBotones"));
+    picBotones = nombrar(new QWidget(this), "picBotones");
     cmdAyuda = boton(picBotones, "cmdAyuda", QStringLiteral("A&yuda"));
     cmdCerrar = boton(picBotones, "cmdCerrar", QStringLiteral("&Cerrar"));
     auto* pb = new QHBoxLayout(picBotones);
@@ -123,7 +119,7 @@ void frmComandos::Leer()
     {
         EsperaRtu espera(this);
         try {
-            texto = enlace::LeerFechaYHora(modRTU::Estado().ComIdent);
+            texto = enlace::Llamar(&Comunicador::LeerFechaYHora, modRTU::Estado().ComIdent);
         } catch (...) {
             // The link failed (a port that does not open, a refused connection): logged, and
             // handled below like an RTU that did not answer.
@@ -153,7 +149,7 @@ void frmComandos::GrabarHoraB_Click()
     {
         EsperaRtu espera(this);
         try {
-            grabado = enlace::GrabarFechaYHora(modRTU::Estado().ComIdent);
+            grabado = enlace::Llamar(&Comunicador::GrabarFechaYHora, modRTU::Estado().ComIdent);
         } catch (...) {
             const RuntimeError e = modRTU::ErrorActual();
             modRTU::RegistrarError(e, kObjeto, QStringLiteral("GrabarHoraB_Click"));
@@ -178,7 +174,7 @@ void frmComandos::BorradoFlash_Click()
     {
         EsperaRtu espera(this);
         try {
-            borrado = enlace::BorrarMemoria(modRTU::Estado().ComIdent);
+            borrado = enlace::Llamar(&Comunicador::BorrarMemoria, modRTU::Estado().ComIdent);
         } catch (...) {
             modRTU::RegistrarError(modRTU::ErrorActual(), kObjeto, QStringLiteral("BorradoFlash_Click"));
             borrado = false;
@@ -201,7 +197,7 @@ void frmComandos::RiniciarRTU_Click()
     {
         EsperaRtu espera(this);
         try {
-            iniciado = enlace::ResetHv7203(modRTU::Estado().ComIdent);
+            iniciado = enlace::Llamar(&Comunicador::ResetHv7203, modRTU::Estado().ComIdent);
         } catch (...) {
             iniciado = false;
         }

@@ -2,6 +2,7 @@
 
 #include "AyudaPrograma.h"
 #include "CommonDialog.h"
+#include "Controles.h"
 #include "Conversions.h"
 #include "Dates.h"
 #include "EnlaceRtu.h"
@@ -95,28 +96,18 @@ frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
     help::setHelpContext(this, ContextoAyuda);
 
     // --- Historical read ---
-    picLista = new QWidget(this);
-    picLista->setObjectName(QStringLiteral("picLista"));
-    Frame1 = new QGroupBox(QStringLiteral("Datos Históricos"), picLista);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    DatosATraer = new QLabel(QStringLiteral("Traer desde registro:"), Frame1);
-    DatosATraer->setObjectName(QStringLiteral("DatosATraer"));
-    DatosALeer = new QLineEdit(Frame1);
-    DatosALeer->setObjectName(QStringLiteral("DatosALeer"));
+    picLista = nombrar(new QWidget(this), "picLista");
+    Frame1 = nombrar(new QGroupBox(QStringLiteral("Datos Históricos"), picLista), "Frame1");
+    DatosATraer = nombrar(new QLabel(QStringLiteral("Traer desde registro:"), Frame1), "DatosATraer");
+    DatosALeer = nombrar(new QLineEdit(Frame1), "DatosALeer");
     FiltroDigitos::Instalar(DatosALeer);
-    lblInfo = new QLabel(Frame1);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    Label1 = new QLabel(QStringLiteral("Canales:"), Frame1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Canales = new QComboBox(Frame1);
-    Canales->setObjectName(QStringLiteral("Canales"));
-    CTodos = new QCheckBox(QStringLiteral("Traer todos los canales"), Frame1);
-    CTodos->setObjectName(QStringLiteral("CTodos"));
-    BorrarCartucho = new QCheckBox(QStringLiteral("Borrar Datos al Terminar"), Frame1);
-    BorrarCartucho->setObjectName(QStringLiteral("BorrarCartucho"));
-    cmd[0] = new QPushButton(QStringLiteral("&Traer Datos "), Frame1);
-    cmd[0]->setObjectName(QStringLiteral("cmd_0"));
-    cmd[0]->setAutoDefault(false);
+    lblInfo = nombrar(new QLabel(Frame1), "lblInfo");
+    Label1 = nombrar(new QLabel(QStringLiteral("Canales:"), Frame1), "Label1");
+    Canales = nombrar(new QComboBox(Frame1), "Canales");
+    CTodos = nombrar(new QCheckBox(QStringLiteral("Traer todos los canales"), Frame1), "CTodos");
+    BorrarCartucho = nombrar(new QCheckBox(QStringLiteral("Borrar Datos al Terminar"), Frame1),
+                             "BorrarCartucho");
+    cmd[0] = botonNombrado(Frame1, "cmd_0", QStringLiteral("&Traer Datos "));
     auto* g1 = new QGridLayout(Frame1);
     g1->addWidget(DatosATraer, 0, 0);
     g1->addWidget(DatosALeer, 0, 1);
@@ -128,16 +119,11 @@ frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
     g1->addWidget(cmd[0], 2, 2);
 
     // --- Instantaneous read ---
-    fraDatosInst = new QGroupBox(QStringLiteral("Datos instantáneos"), picLista);
-    fraDatosInst->setObjectName(QStringLiteral("fraDatosInst"));
-    OpEscalados = new QRadioButton(QStringLiteral("Escalados"), fraDatosInst);
-    OpEscalados->setObjectName(QStringLiteral("OpEscalados"));
-    OpSinEscalar = new QRadioButton(QStringLiteral("Cuentas"), fraDatosInst);
-    OpSinEscalar->setObjectName(QStringLiteral("OpSinEscalar"));
+    fraDatosInst = nombrar(new QGroupBox(QStringLiteral("Datos instantáneos"), picLista), "fraDatosInst");
+    OpEscalados = nombrar(new QRadioButton(QStringLiteral("Escalados"), fraDatosInst), "OpEscalados");
+    OpSinEscalar = nombrar(new QRadioButton(QStringLiteral("Cuentas"), fraDatosInst), "OpSinEscalar");
     OpSinEscalar->setChecked(true);
-    DatosInst = new QPushButton(QStringLiteral("&Mostrar..."), fraDatosInst);
-    DatosInst->setObjectName(QStringLiteral("DatosInst"));
-    DatosInst->setAutoDefault(false);
+    DatosInst = botonNombrado(fraDatosInst, "DatosInst", QStringLiteral("&Mostrar..."));
     auto* g2 = new QVBoxLayout(fraDatosInst);
     g2->addWidget(OpEscalados);
     g2->addWidget(OpSinEscalar);
@@ -145,8 +131,7 @@ frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
 
     // --- The list ---
     // The list shows plain rows: a full memory is 131,068 lines.
-    Lista = new QTreeView(picLista);
-    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista = nombrar(new QTreeView(picLista), "Lista");
     Lista->setRootIsDecorated(false);
     Lista->setItemsExpandable(false);
     Lista->setUniformRowHeights(true);
@@ -171,14 +156,9 @@ frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
     lp->setRowStretch(1, 1);
 
     // --- Bottom bar ---
-    picBotones = new QWidget(this);
-    picBotones->setObjectName(QStringLiteral("picBotones"));
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), picBotones);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
-    cmd[1] = new QPushButton(QStringLiteral("&Cerrar"), picBotones);
-    cmd[1]->setObjectName(QStringLiteral("cmd_1"));
-    cmd[1]->setAutoDefault(false);
+    picBotones = nombrar(new QWidget(this), "picBotones");
+    cmdAyuda = botonNombrado(picBotones, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmd[1] = botonNombrado(picBotones, "cmd_1", QStringLiteral("&Cerrar"));
     auto* lb = new QHBoxLayout(picBotones);
     lb->setContentsMargins(0, 0, 0, 0);
     lb->addWidget(cmdAyuda);
@@ -220,8 +200,7 @@ frmDatos::~frmDatos() = default;
 
 void frmDatos::ConstruirMenus()
 {
-    menuBar_ = new QMenuBar(this);
-    menuBar_->setObjectName(QStringLiteral("mnuBarra"));
+    menuBar_ = nombrar(new QMenuBar(this), "mnuBarra");
     auto accion = [this](QMenu* menu, const char* nombre, const QString& texto,
                          const QKeySequence& atajo = {}) {
         QAction* a = menu->addAction(texto);
@@ -274,8 +253,7 @@ void frmDatos::ConstruirMenus()
 
 void frmDatos::ConstruirBarra()
 {
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1 = nombrar(new QToolBar(this), "Toolbar1");
     struct Boton {
         const char* clave;
         const char* consejo;
@@ -369,7 +347,7 @@ bool frmDatos::PrepararDatosIns()
         EsperaRtu espera(this);
         enlace::ConfigurarDesdeAjustes();
         RecorDat.reset();
-        RecorDat = enlace::CargarDatosIns(modRTU::Estado().ComIdent);
+        RecorDat = enlace::Llamar(&Comunicador::CargarDatosIns, modRTU::Estado().ComIdent);
         return RecorDat && RecorDat->recordCount() != 0;
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();
@@ -384,7 +362,7 @@ bool frmDatos::PrepararDatosHistoricos(int16_t DesdEx)
         EsperaRtu espera(this);
         enlace::ConfigurarDesdeAjustes();
         RecorDat.reset();
-        RecorDat = enlace::CargarDatosHistoricos(DesdEx, modRTU::Estado().ComIdent);
+        RecorDat = enlace::Llamar(&Comunicador::CargarDatosHistoricos, DesdEx, modRTU::Estado().ComIdent);
         return RecorDat && RecorDat->recordCount() != 0;
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();
@@ -488,7 +466,7 @@ void frmDatos::BorrarAlTerminar()
     bool borrado = false;
     {
         EsperaRtu espera(this);
-        borrado = enlace::BorrarMemoria(modRTU::Estado().ComIdent);
+        borrado = enlace::Llamar(&Comunicador::BorrarMemoria, modRTU::Estado().ComIdent);
     }
     if (borrado)
         MessageService::current().show(this, QStringLiteral("Memoria borrada"), MessageButtons::Ok,

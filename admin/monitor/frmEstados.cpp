@@ -2,6 +2,7 @@
 
 #include "AyudaPrograma.h"
 #include "CajasTexto.h"
+#include "Controles.h"
 #include "Conversions.h"
 #include "EnlaceRtu.h"
 #include "EstadoPrograma.h"
@@ -39,13 +40,12 @@ frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
         return b;
     };
 
-    Frame1 = new QGroupBox(QStringLiteral("Salidas Digitales"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    HabilitarSD1 = new QCheckBox(QStringLiteral("Habilitar Salida digital 1"), Frame1);
-    HabilitarSD1->setObjectName(QStringLiteral("HabilitarSD1"));
+    Frame1 = nombrar(new QGroupBox(QStringLiteral("Salidas Digitales"), this), "Frame1");
+    HabilitarSD1 = nombrar(new QCheckBox(QStringLiteral("Habilitar Salida digital 1"), Frame1),
+                           "HabilitarSD1");
     HabilitarSD1->setEnabled(false);
-    HabilitarSD2 = new QCheckBox(QStringLiteral("Habilitar Salida digital 2"), Frame1);
-    HabilitarSD2->setObjectName(QStringLiteral("HabilitarSD2"));
+    HabilitarSD2 = nombrar(new QCheckBox(QStringLiteral("Habilitar Salida digital 2"), Frame1),
+                           "HabilitarSD2");
     HabilitarSD2->setEnabled(false);
     cmdOKSD1 = boton(Frame1, "cmdOKSD1", QStringLiteral("OK"));
     auto* g1 = new QVBoxLayout(Frame1);
@@ -58,12 +58,9 @@ frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
     fila1->addWidget(cmdOKSD1);
     g1->addLayout(fila1);
 
-    Frame2 = new QGroupBox(QStringLiteral("Salida 4 a 20 ma"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Label1 = new QLabel(QStringLiteral("Salida 4 a 20 ma:"), Frame2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    SalidaMA = new QLineEdit(QStringLiteral("0"), Frame2);
-    SalidaMA->setObjectName(QStringLiteral("SalidaMA"));
+    Frame2 = nombrar(new QGroupBox(QStringLiteral("Salida 4 a 20 ma"), this), "Frame2");
+    Label1 = nombrar(new QLabel(QStringLiteral("Salida 4 a 20 ma:"), Frame2), "Label1");
+    SalidaMA = nombrar(new QLineEdit(QStringLiteral("0"), Frame2), "SalidaMA");
     // A current with its decimals ("12.5"): digits and the decimal separator.
     SalidaMA->setMaxLength(6);
     SalidaMA->setEnabled(false);
@@ -75,9 +72,7 @@ frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
     g2->addWidget(cmdOK420);
 
     cmdAyuda = boton(this, "cmdAyuda", QStringLiteral("A&yuda"));
-    cmdOK = new QPushButton(QStringLiteral("&Cerrar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Cerrar"), true);
     auto* botones = new QHBoxLayout;
     botones->addWidget(cmdAyuda);
     botones->addStretch();

@@ -1,6 +1,7 @@
 #include "frmLecturaFlash.h"
 
 #include "AyudaPrograma.h"
+#include "Controles.h"
 #include "Conversions.h"
 #include "EnlaceRtu.h"
 #include "EstadoPrograma.h"
@@ -37,11 +38,9 @@ frmLecturaFlash::frmLecturaFlash(QWidget* parent) : QDialog(parent)
         return l;
     };
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = nombrar(new QGroupBox(this), "Frame1");
     Label1 = etiqueta(Frame1, "Label1", QStringLiteral("Buscar hacia atras la cantidad de:"));
-    Registros = new QLineEdit(QStringLiteral("1"), Frame1);
-    Registros->setObjectName(QStringLiteral("Registros"));
+    Registros = nombrar(new QLineEdit(QStringLiteral("1"), Frame1), "Registros");
     FiltroDigitos::Instalar(Registros);
     Label2 = etiqueta(Frame1, "Label2", QStringLiteral("registros"));
     cmdForzar = boton(Frame1, "cmdForzar", QStringLiteral("OK"));
@@ -82,7 +81,7 @@ void frmLecturaFlash::cmdActuales_Click()
     {
         EsperaRtu espera(this);
         try {
-            cuenta = enlace::RegistrosEnMem(modRTU::Estado().ComIdent);
+            cuenta = enlace::Llamar(&Comunicador::RegistrosEnMem, modRTU::Estado().ComIdent);
         } catch (...) {
             // No answer or no link: the label keeps what it showed.
             return;

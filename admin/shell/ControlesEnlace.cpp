@@ -1,6 +1,7 @@
 #include "ControlesEnlace.h"
 
 #include "AyudaPrograma.h"
+#include "Controles.h"
 #include "EstadoPrograma.h"
 #include "IpAddressEdit.h"
 #include "MessageService.h"
@@ -22,13 +23,6 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-
-template <class W>
-W* nombrar(W* w, const char* nombre)
-{
-    w->setObjectName(QString::fromLatin1(nombre));
-    return w;
-}
 
 // The key filter of the number boxes.
 class FiltroDigitos : public QObject {

@@ -2,6 +2,7 @@
 
 #include "AyudaPrograma.h"
 #include "Comunicador.h"
+#include "Controles.h"
 #include "ErroresPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
@@ -16,9 +17,7 @@
 frmCommStats::frmCommStats(QWidget* parent, Comunicador* comunicador)
     : QDialog(parent), com_(comunicador ? *comunicador : oComunicador())
 {
-    setObjectName(QStringLiteral("frmCommStats"));
-    setWindowTitle(QStringLiteral("Estadísticas de comunicación"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmCommStats", QStringLiteral("Estadísticas de comunicación"), ContextoAyuda);
 
     auto etiqueta = [this](const char* nombre, const QString& texto) {
         auto* l = new QLabel(texto, this);
@@ -46,12 +45,8 @@ frmCommStats::frmCommStats(QWidget* parent, Comunicador* comunicador)
     lblRtaValidas = etiqueta("lblRtaValidas", QStringLiteral("%"));
     lblRtasInvalidas = etiqueta("lblRtasInvalidas", QStringLiteral("%"));
     lblSinRtas = etiqueta("lblSinRtas", QStringLiteral("%"));
-    cmdOK = new QPushButton(QStringLiteral("&Cerrar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdResetCounter = new QPushButton(QStringLiteral("Resetear contadores"), this);
-    cmdResetCounter->setObjectName(QStringLiteral("cmdResetCounter"));
-    cmdResetCounter->setAutoDefault(false);
+    cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Cerrar"), true);
+    cmdResetCounter = botonNombrado(this, "cmdResetCounter", QStringLiteral("Resetear contadores"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);

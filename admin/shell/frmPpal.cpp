@@ -1,6 +1,7 @@
 #include "frmPpal.h"
 
 #include "AyudaPrograma.h"
+#include "Controles.h"
 #include "Conversions.h"
 #include "Dates.h"
 #include "DialogRunner.h"
@@ -101,13 +102,10 @@ constexpr int kAnchoColumna = 167;
 
 frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("frmPpal"));
-    setWindowTitle(QStringLiteral("HV7203"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmPpal", QStringLiteral("HV7203"), ContextoAyuda);
     resize(640, 480);
 
-    Lista = new ListaAcciones(this);
-    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista = nombrar(new ListaAcciones(this), "Lista");
     setCentralWidget(Lista);
     connect(Lista, &ListaAcciones::ItemDobleClic, this, [this](int tag) {
         if (!Ocupado())
@@ -242,8 +240,7 @@ void frmPpal::CrearBarra()
 
 void frmPpal::CrearBarraEstado()
 {
-    BarraEstado = new QStatusBar(this);
-    BarraEstado->setObjectName(QStringLiteral("BarraEstado"));
+    BarraEstado = nombrar(new QStatusBar(this), "BarraEstado");
     setStatusBar(BarraEstado);
     const char* const nombres[] = {"Panel_1", "PUERTO", "Velocidad", "Mayusculas", "NumLock",
                                    "Insertar", "Fecha"};

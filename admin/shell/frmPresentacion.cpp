@@ -1,6 +1,7 @@
 #include "frmPresentacion.h"
 
 #include "AyudaPrograma.h"
+#include "Controles.h"
 #include "EnlaceUtr.h"
 #include "ErroresPrograma.h"
 #include "EstadoPrograma.h"
@@ -30,13 +31,6 @@
 
 namespace {
 
-template <class W>
-W* nombrar(W* w, const char* nombre)
-{
-    w->setObjectName(QString::fromLatin1(nombre));
-    return w;
-}
-
 const QString kObjeto = QStringLiteral("frmPresentacion");
 
 // The whole text is digits.
@@ -52,9 +46,7 @@ bool soloDigitos(const QString& t)
 
 frmPresentacion::frmPresentacion(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPresentacion"));
-    setWindowTitle(QStringLiteral("Configuración"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmPresentacion", QStringLiteral("Configuración"), ContextoAyuda);
 
     Frame1 = nombrar(new QGroupBox(QStringLiteral("Lectura de configuración"), this), "Frame1");
     CGeneral = nombrar(new QCheckBox(QStringLiteral("General"), Frame1), "CGeneral");
@@ -87,12 +79,9 @@ frmPresentacion::frmPresentacion(QWidget* parent) : QDialog(parent)
     OptionRTU->hide();
     OptionXML->hide();
 
-    AceptarLecturaCFG = nombrar(new QPushButton(QStringLiteral("Aceptar"), this), "AceptarLecturaCFG");
-    AceptarLecturaCFG->setDefault(true);
-    CancelarLecturaCFG = nombrar(new QPushButton(QStringLiteral("Cancelar"), this), "CancelarLecturaCFG");
-    CancelarLecturaCFG->setAutoDefault(false);
-    cmdAyuda = nombrar(new QPushButton(QStringLiteral("A&yuda"), this), "cmdAyuda");
-    cmdAyuda->setAutoDefault(false);
+    AceptarLecturaCFG = botonNombrado(this, "AceptarLecturaCFG", QStringLiteral("Aceptar"), true);
+    CancelarLecturaCFG = botonNombrado(this, "CancelarLecturaCFG", QStringLiteral("Cancelar"));
+    cmdAyuda = botonNombrado(this, "cmdAyuda", QStringLiteral("A&yuda"));
 
     picInfo = nombrar(new QFrame(this), "picInfo");
     static_cast<QFrame*>(picInfo)->setFrameShape(QFrame::StyledPanel);

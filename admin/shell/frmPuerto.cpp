@@ -1,6 +1,7 @@
 #include "frmPuerto.h"
 
 #include "AyudaPrograma.h"
+#include "Controles.h"
 #include "ErroresPrograma.h"
 #include "EstadoPrograma.h"
 #include "HelpService.h"
@@ -18,22 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-template <class W>
-W* nombrar(W* w, const char* nombre)
-{
-    w->setObjectName(QString::fromLatin1(nombre));
-    return w;
-}
-
-} // namespace
-
 frmPuerto::frmPuerto(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPuerto"));
-    setWindowTitle(QStringLiteral("Configuración de la comunicación"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmPuerto", QStringLiteral("Configuración de la comunicación"), ContextoAyuda);
 
     enlace_.CrearSerie(this, QStringLiteral("Serie"), "CPuerto", QStringLiteral("Puerto:"));
     enlace_.CrearTcpIp(this);

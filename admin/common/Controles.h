@@ -1,0 +1,30 @@
+#pragma once
+// The making of every window's controls: each control gets its name (its objectName, by
+// which the tests and the help find it) as it is created, and the windows' push buttons
+// take their part in the Enter key in one of two ways.
+
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+// The control, named.
+template <class Control>
+Control* nombrar(Control* control, const char* nombre)
+{
+    control->setObjectName(QString::fromUtf8(nombre));
+    return control;
+}
+template <class Control>
+Control* nombrar(Control* control, const QString& nombre)
+{
+    control->setObjectName(nombre);
+    return control;
+}
+
+// A push button of the window, named: its default button (Enter presses it) when
+// `porDefecto`, otherwise a button that Enter never presses, whatever has the focus.
+QPushButton* botonNombrado(QWidget* padre, const char* nombre, const QString& texto, bool porDefecto = false);
+
+// The window's name, caption and help context.
+void prepararVentana(QWidget* ventana, const char* nombre, const QString& titulo, int contextoAyuda);
