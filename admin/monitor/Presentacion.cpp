@@ -278,9 +278,12 @@ TablaHistorica FilasHistoricas(const char* procedimiento, const RecordsetPtr& da
     }
 }
 
-// The display record set of historical rows, with an error logged in the same way.
-RecordsetPtr PresentacionHistorica(const char* procedimiento, const TablaHistorica& t)
+// The display record set of historical rows (none without a record set of data), with an
+// error logged in the same way.
+RecordsetPtr PresentacionHistorica(const char* procedimiento, const RecordsetPtr& datos, const TablaHistorica& t)
 {
+    if (!datos)
+        return nullptr;
     try {
         return PresentacionDeTabla(t);
     } catch (...) {
@@ -305,18 +308,14 @@ TablaHistorica FilasTodosDatosHistoricos(const RecordsetPtr& datos, const Record
 RecordsetPtr PresentacionDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg,
                                          int16_t canal, int32_t desde)
 {
-    if (!datos)
-        return nullptr;
-    return PresentacionHistorica("PresentacionDatosHistoricos",
-                                 FilasDatosHistoricos(datos, cfg, canal, desde));
+    // Without data the rows are none and nothing is logged.
+    return PresentacionHistorica("PresentacionDatosHistoricos", datos, FilasDatosHistoricos(datos, cfg, canal, desde));
 }
 
 RecordsetPtr PresentacionTodosDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg,
                                               int16_t canales, int32_t desde)
 {
-    if (!datos)
-        return nullptr;
-    return PresentacionHistorica("PresentacionTodosDatosHistoricos",
+    return PresentacionHistorica("PresentacionTodosDatosHistoricos", datos,
                                  FilasTodosDatosHistoricos(datos, cfg, canales, desde));
 }
 

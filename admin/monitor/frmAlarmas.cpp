@@ -4,6 +4,7 @@
 #include "Controles.h"
 #include "Conversions.h"
 #include "HelpService.h"
+#include "VentanaRtu.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,11 +22,7 @@ QString nombreIndice(const char* nombre, int i)
 
 frmAlarmas::frmAlarmas(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmAlarmas"));
-    setWindowTitle(QStringLiteral("Alarmas"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    help::setHelpContext(this, ContextoAyuda);
+    PrepararVentanaRtu(this, "frmAlarmas", QStringLiteral("Alarmas"), ContextoAyuda);
 
     Frame2 = nombrar(new QGroupBox(this), "Frame2");
     auto* marco = new QVBoxLayout(Frame2);
@@ -56,9 +53,7 @@ frmAlarmas::frmAlarmas(QWidget* parent) : QDialog(parent)
     cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Cerrar"), true);
 
     auto* botones = new QHBoxLayout;
-    botones->addWidget(cmdAyuda);
-    botones->addStretch();
-    botones->addWidget(cmdOK);
+    FilaAyudaCerrar(botones, cmdAyuda, cmdOK);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(Frame2);
     raiz->addLayout(botones);

@@ -25,18 +25,8 @@ const QString kVerifique = QStringLiteral("Verifique el conexionado");
 
 frmComandos::frmComandos(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmComandos"));
-    setWindowTitle(QStringLiteral("Comandos al HV7203"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    help::setHelpContext(this, ContextoAyuda);
+    PrepararVentanaRtu(this, "frmComandos", QStringLiteral("Comandos al HV7203"), ContextoAyuda);
 
-    auto boton = [](QWidget* padre, const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, padre);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
 
     Frame12 = nombrar(new QGroupBox(QStringLiteral("Fecha y Hora del equipo"), this), "Frame12");
     const QDateTime inicial(QDate(2000, 1, 1), QTime(0, 0));
@@ -48,8 +38,8 @@ frmComandos::frmComandos(QWidget* parent) : QDialog(parent)
     HoraRemota->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     HoraRemota->setReadOnly(true);
     HoraRemota->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    ActualizarHora = boton(Frame12, "ActualizarHora", QStringLiteral("Leer"));
-    GrabarHoraB = boton(Frame12, "GrabarHoraB", QStringLiteral("Grabar"));
+    ActualizarHora = botonNombrado(Frame12, "ActualizarHora", QStringLiteral("Leer"));
+    GrabarHoraB = botonNombrado(Frame12, "GrabarHoraB", QStringLiteral("Grabar"));
     auto* g12 = new QGridLayout(Frame12);
     g12->addWidget(FechaRemota, 0, 0);
     g12->addWidget(HoraRemota, 0, 1);
@@ -57,20 +47,18 @@ frmComandos::frmComandos(QWidget* parent) : QDialog(parent)
     g12->addWidget(GrabarHoraB, 1, 1);
 
     Frame14 = nombrar(new QGroupBox(QStringLiteral("Acciones sobre la Unidad"), this), "Frame14");
-    BorradoFlash = boton(Frame14, "BorradoFlash", QStringLiteral("Borrar Memoria"));
-    RiniciarRTU = boton(Frame14, "RiniciarRTU", QStringLiteral("Reiniciar Equipo"));
+    BorradoFlash = botonNombrado(Frame14, "BorradoFlash", QStringLiteral("Borrar Memoria"));
+    RiniciarRTU = botonNombrado(Frame14, "RiniciarRTU", QStringLiteral("Reiniciar Equipo"));
     auto* g14 = new QHBoxLayout(Frame14);
     g14->addWidget(BorradoFlash);
     g14->addWidget(RiniciarRTU);
 
     picBotones = nombrar(new QWidget(this), "picBotones");
-    cmdAyuda = boton(picBotones, "cmdAyuda", QStringLiteral("A&yuda"));
-    cmdCerrar = boton(picBotones, "cmdCerrar", QStringLiteral("&Cerrar"));
+    cmdAyuda = botonNombrado(picBotones, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmdCerrar = botonNombrado(picBotones, "cmdCerrar", QStringLiteral("&Cerrar"));
     auto* pb = new QHBoxLayout(picBotones);
     pb->setContentsMargins(0, 0, 0, 0);
-    pb->addWidget(cmdAyuda);
-    pb->addStretch();
-    pb->addWidget(cmdCerrar);
+    FilaAyudaCerrar(pb, cmdAyuda, cmdCerrar);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(Frame12);

@@ -27,18 +27,8 @@ constexpr int16_t kReintentos = 3;
 
 frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmEstados"));
-    setWindowTitle(QStringLiteral("Cambio de estados"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    help::setHelpContext(this, ContextoAyuda);
+    PrepararVentanaRtu(this, "frmEstados", QStringLiteral("Cambio de estados"), ContextoAyuda);
 
-    auto boton = [this](QWidget* padre, const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, padre);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
 
     Frame1 = nombrar(new QGroupBox(QStringLiteral("Salidas Digitales"), this), "Frame1");
     HabilitarSD1 = nombrar(new QCheckBox(QStringLiteral("Habilitar Salida digital 1"), Frame1),
@@ -47,7 +37,7 @@ frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
     HabilitarSD2 = nombrar(new QCheckBox(QStringLiteral("Habilitar Salida digital 2"), Frame1),
                            "HabilitarSD2");
     HabilitarSD2->setEnabled(false);
-    cmdOKSD1 = boton(Frame1, "cmdOKSD1", QStringLiteral("OK"));
+    cmdOKSD1 = botonNombrado(Frame1, "cmdOKSD1", QStringLiteral("OK"));
     auto* g1 = new QVBoxLayout(Frame1);
     auto* cajas = new QHBoxLayout;
     cajas->addWidget(HabilitarSD1);
@@ -65,18 +55,16 @@ frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
     SalidaMA->setMaxLength(6);
     SalidaMA->setEnabled(false);
     cajas::FiltrarTeclas(SalidaMA, cajas::Teclas::DecimalSinSigno);
-    cmdOK420 = boton(Frame2, "cmdOK420", QStringLiteral("OK"));
+    cmdOK420 = botonNombrado(Frame2, "cmdOK420", QStringLiteral("OK"));
     auto* g2 = new QHBoxLayout(Frame2);
     g2->addWidget(Label1);
     g2->addWidget(SalidaMA);
     g2->addWidget(cmdOK420);
 
-    cmdAyuda = boton(this, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmdAyuda = botonNombrado(this, "cmdAyuda", QStringLiteral("A&yuda"));
     cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Cerrar"), true);
     auto* botones = new QHBoxLayout;
-    botones->addWidget(cmdAyuda);
-    botones->addStretch();
-    botones->addWidget(cmdOK);
+    FilaAyudaCerrar(botones, cmdAyuda, cmdOK);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(Frame1);

@@ -19,14 +19,8 @@ frmCommStats::frmCommStats(QWidget* parent, Comunicador* comunicador)
 {
     prepararVentana(this, "frmCommStats", QStringLiteral("Estadísticas de comunicación"), ContextoAyuda);
 
-    auto etiqueta = [this](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, this);
-        l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    };
     auto caja = [this](const char* nombre) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QString::fromLatin1(nombre));
+        auto* t = nombrar(new QLineEdit(this), nombre);
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight);
         QPalette p = t->palette();
@@ -34,17 +28,17 @@ frmCommStats::frmCommStats(QWidget* parent, Comunicador* comunicador)
         t->setPalette(p);
         return t;
     };
-    Label1 = etiqueta("Label1", QStringLiteral("Nº de paquetes enviados:"));
-    Label2 = etiqueta("Label2", QStringLiteral("Nº de respuesta válidas:"));
-    Label3 = etiqueta("Label3", QStringLiteral("Nº de respuestas inválidas:"));
-    Label4 = etiqueta("Label4", QStringLiteral("Nº de paquetes sin respuesta:"));
+    Label1 = nombrar(new QLabel(QStringLiteral("Nº de paquetes enviados:"), this), "Label1");
+    Label2 = nombrar(new QLabel(QStringLiteral("Nº de respuesta válidas:"), this), "Label2");
+    Label3 = nombrar(new QLabel(QStringLiteral("Nº de respuestas inválidas:"), this), "Label3");
+    Label4 = nombrar(new QLabel(QStringLiteral("Nº de paquetes sin respuesta:"), this), "Label4");
     txtPaquetesEnv = caja("txtPaquetesEnv");
     txtRtaValidas = caja("txtRtaValidas");
     txtRtaInvalidas = caja("txtRtaInvalidas");
     txtSinRta = caja("txtSinRta");
-    lblRtaValidas = etiqueta("lblRtaValidas", QStringLiteral("%"));
-    lblRtasInvalidas = etiqueta("lblRtasInvalidas", QStringLiteral("%"));
-    lblSinRtas = etiqueta("lblSinRtas", QStringLiteral("%"));
+    lblRtaValidas = nombrar(new QLabel(QStringLiteral("%"), this), "lblRtaValidas");
+    lblRtasInvalidas = nombrar(new QLabel(QStringLiteral("%"), this), "lblRtasInvalidas");
+    lblSinRtas = nombrar(new QLabel(QStringLiteral("%"), this), "lblSinRtas");
     cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Cerrar"), true);
     cmdResetCounter = botonNombrado(this, "cmdResetCounter", QStringLiteral("Resetear contadores"));
 
