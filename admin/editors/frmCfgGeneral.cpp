@@ -168,18 +168,6 @@ frmCfgGeneral::frmCfgGeneral(QWidget* parent) : VentanaEditor(parent)
     modRTU::AplicarAyuda(this);
 }
 
-std::shared_ptr<CFGGeneralColl> frmCfgGeneral::ColeccionCFG()
-{
-    if (!cParam)
-        cParam = std::make_shared<CFGGeneralColl>();
-    return cParam;
-}
-
-void frmCfgGeneral::setColeccionCFG(std::shared_ptr<CFGGeneralColl> coleccion)
-{
-    cParam = std::move(coleccion);
-}
-
 void frmCfgGeneral::Seleccionar(int opcion)
 {
     optPulsos[size_t(opcion)]->setChecked(true);
@@ -187,8 +175,7 @@ void frmCfgGeneral::Seleccionar(int opcion)
 
 void frmCfgGeneral::CargarListaParamGral(std::shared_ptr<CFGGeneralColl> ocV)
 {
-    if (ocV)
-        cParam = std::move(ocV);
+    TomarColeccion(std::move(ocV));
     const RecordsetPtr rs = ColeccionCFG()->GetRecMembers();
     if (!rs)
         raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto);

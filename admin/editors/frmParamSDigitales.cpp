@@ -52,22 +52,9 @@ frmParamSDigitales::frmParamSDigitales(QWidget* parent)
     modRTU::AplicarAyuda(this);
 }
 
-std::shared_ptr<CFGSalidasDigColl> frmParamSDigitales::ColeccionCFG()
-{
-    if (!cParam)
-        cParam = std::make_shared<CFGSalidasDigColl>();
-    return cParam;
-}
-
-void frmParamSDigitales::setColeccionCFG(std::shared_ptr<CFGSalidasDigColl> coleccion)
-{
-    cParam = std::move(coleccion);
-}
-
 void frmParamSDigitales::RecargarListaParam(std::shared_ptr<CFGSalidasDigColl> ocV)
 {
-    if (ocV)
-        cParam = std::move(ocV);
+    TomarColeccion(std::move(ocV));
     RecordsetPtr rs = ColeccionCFG()->GetRecMembers();
     Lista->clear();
     int salida = 1;

@@ -67,22 +67,9 @@ frmParametrizacion::frmParametrizacion(QWidget* parent)
     modRTU::AplicarAyuda(this);
 }
 
-std::shared_ptr<CFGEAnalogicasColl> frmParametrizacion::ColeccionCFG()
-{
-    if (!cParam)
-        cParam = std::make_shared<CFGEAnalogicasColl>();
-    return cParam;
-}
-
-void frmParametrizacion::setColeccionCFG(std::shared_ptr<CFGEAnalogicasColl> coleccion)
-{
-    cParam = std::move(coleccion);
-}
-
 void frmParametrizacion::RecargarListaParam(std::shared_ptr<CFGEAnalogicasColl> ocV)
 {
-    if (ocV)
-        cParam = std::move(ocV);
+    TomarColeccion(std::move(ocV));
     RecordsetPtr rs = ColeccionCFG()->GetRecMembers(false);
     Lista->clear();
     int canal = 1;

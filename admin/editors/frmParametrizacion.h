@@ -4,6 +4,7 @@
 // registers of its own input number.
 
 #include "CFGEAnalogicasColl.h"
+#include "ColeccionEditor.h"
 #include "ListaCanales.h"
 #include "Recordset.h"
 
@@ -12,13 +13,12 @@
 class QAction;
 class QMenu;
 
-class frmParametrizacion : public ListaCanales {
+class frmParametrizacion : public ListaCanales, public ColeccionEditor<CFGEAnalogicasColl> {
 public:
     static constexpr int ContextoAyuda = 11;
 
     explicit frmParametrizacion(QWidget* parent = nullptr);
 
-    std::shared_ptr<CFGEAnalogicasColl> cParam;
     bool Grabar = false;
     bool Acepto = false;
     // The tags of the channels accepted in the editor, each followed by "#".
@@ -28,8 +28,6 @@ public:
     bool LoginDone = false;
     QString RelPilasCanal;
 
-    std::shared_ptr<CFGEAnalogicasColl> ColeccionCFG();
-    void setColeccionCFG(std::shared_ptr<CFGEAnalogicasColl> coleccion);
     // Refills the list from the collection (a given one becomes the window's).
     void RecargarListaParam(std::shared_ptr<CFGEAnalogicasColl> ocV = nullptr);
     // Encodes the current row of a RecMembersCFGEAnalogicas and writes it from register

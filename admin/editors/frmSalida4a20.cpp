@@ -63,22 +63,9 @@ frmSalida4a20::frmSalida4a20(QWidget* parent) : VentanaEditor(parent)
     modRTU::AplicarAyuda(this);
 }
 
-std::shared_ptr<CFG4a20Coll> frmSalida4a20::ColeccionCFG()
-{
-    if (!cParam)
-        cParam = std::make_shared<CFG4a20Coll>();
-    return cParam;
-}
-
-void frmSalida4a20::setColeccionCFG(std::shared_ptr<CFG4a20Coll> coleccion)
-{
-    cParam = std::move(coleccion);
-}
-
 void frmSalida4a20::CargarDatos(std::shared_ptr<CFG4a20Coll> ocV)
 {
-    if (ocV)
-        cParam = std::move(ocV);
+    TomarColeccion(std::move(ocV));
     RecordsetPtr rs = ColeccionCFG()->GetRecMembers();
     if (rs && rs->recordCount() > 0) {
         rs->moveFirst();
