@@ -511,11 +511,13 @@ void frmDatos::DatosInst_Click()
 
 // --- List ------------------------------------------------------------------------------
 
-void frmDatos::AgregarLinea(ArmadoListaDatos& lineas, const QString& fecha, const QString& hora,
-                            const QDate& fechaLeida, const RecordsetPtr& oRec)
+namespace {
+
+// The line of a display row. Every field is read before the line is added: a field that
+// cannot be read adds no half-filled line.
+void AgregarLinea(ArmadoListaDatos& lineas, const QString& fecha, const QString& hora, const QDate& fechaLeida,
+                  const RecordsetPtr& oRec)
 {
-    // Every field is read before the line is added: a field that cannot be read adds no
-    // half-filled line.
     const QString canal = rt::toText(oRec->value(QStringLiteral("Canal")));
     const QString descripcion = rt::toText(oRec->value(QStringLiteral("Descripcion")));
     const QString valor = rt::toText(oRec->value(QStringLiteral("Valor")));
@@ -524,8 +526,6 @@ void frmDatos::AgregarLinea(ArmadoListaDatos& lineas, const QString& fecha, cons
     lineas.Agregar(fecha, hora, fechaLeida, QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm")), canal,
                    descripcion, valor, unidad, tipo);
 }
-
-namespace {
 
 // Fills the list with the lines built so far, also when building them failed part way.
 template <class Construir>
@@ -556,62 +556,61 @@ struct FechaLeida {
     }
 };
 
-} // namespace
-
-void frmDatos::CargarListaInstantaneos(RecordsetPtr oRec)
+// Empties the list and fills it from the display rows, first to last: `linea` adds the line
+// of each row from its date text and the date read from it. Without a record set: error 91.
+template <class Linea>
+void LlenarDesdeFilas(ModeloListaDatos& modelo, const RecordsetPtr& oRec, Linea&& linea)
 {
-    modeloLista_->Vaciar();
+    modelo.Vaciar();
     if (!oRec)
         raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto, standardErrorDescription(ErrorNumber::ObjectVariableNotSet));
-    LlenarLista(*modeloLista_, [&](ArmadoListaDatos& lineas) {
+    LlenarLista(modelo, [&](ArmadoListaDatos& lineas) {
         if (oRec->recordCount() == 0)
             return;
         FechaLeida fechas;
         oRec->moveFirst();
         while (!oRec->eof()) {
             const QString fechaTexto = rt::toText(oRec->value(QStringLiteral("Fecha")));
-            const QDate fecha = fechas.Leer(fechaTexto);
-            if (!fecha.isValid())
-                raiseError(ErrorNumber::TypeMismatch, kObjeto,
-                           QStringLiteral("La fecha \"%1\" no es válida").arg(fechaTexto));
-            const QString horaTexto = rt::toText(oRec->value(QStringLiteral("Hora")));
-            QTime hora = QTime::fromString(horaTexto.trimmed(), QStringLiteral("H:mm:ss"));
-            if (!hora.isValid())
-                hora = QTime::fromString(horaTexto.trimmed(), QStringLiteral("H:mm"));
-            if (!hora.isValid())
-                raiseError(ErrorNumber::TypeMismatch, kObjeto,
-                           QStringLiteral("La hora \"%1\" no es válida").arg(horaTexto));
-            AgregarLinea(lineas, rt::formatDate(fecha), hora.toString(QStringLiteral("HH:mm")), fecha, oRec);
+            linea(lineas, fechaTexto, fechas.Leer(fechaTexto));
             oRec->moveNext();
         }
     });
+}
+
+} // namespace
+
+void frmDatos::CargarListaInstantaneos(RecordsetPtr oRec)
+{
+    auto linea = [&](ArmadoListaDatos& lineas, const QString& fechaTexto, const QDate& fecha) {
+        if (!fecha.isValid())
+            raiseError(ErrorNumber::TypeMismatch, kObjeto,
+                       QStringLiteral("La fecha \"%1\" no es válida").arg(fechaTexto));
+        const QString horaTexto = rt::toText(oRec->value(QStringLiteral("Hora")));
+        QTime hora = QTime::fromString(horaTexto.trimmed(), QStringLiteral("H:mm:ss"));
+        if (!hora.isValid())
+            hora = QTime::fromString(horaTexto.trimmed(), QStringLiteral("H:mm"));
+        if (!hora.isValid())
+            raiseError(ErrorNumber::TypeMismatch, kObjeto,
+                       QStringLiteral("La hora \"%1\" no es válida").arg(horaTexto));
+        AgregarLinea(lineas, rt::formatDate(fecha), hora.toString(QStringLiteral("HH:mm")), fecha, oRec);
+    };
+    LlenarDesdeFilas(*modeloLista_, oRec, linea);
     oRec->close();
 }
 
 void frmDatos::CargarListaHistorico(RecordsetPtr oRec)
 {
     try {
-        modeloLista_->Vaciar();
-        if (!oRec)
-            raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto, standardErrorDescription(ErrorNumber::ObjectVariableNotSet));
-        LlenarLista(*modeloLista_, [&](ArmadoListaDatos& lineas) {
-            if (oRec->recordCount() == 0)
-                return;
-            FechaLeida fechas;
-            oRec->moveFirst();
-            while (!oRec->eof()) {
-                // A date that cannot be read as a date is shown as it is.
-                const QString fechaTexto = rt::toText(oRec->value(QStringLiteral("Fecha")));
-                const QDate fecha = fechas.Leer(fechaTexto);
-                if (fecha.isValid())
-                    AgregarLinea(lineas, rt::formatDate(fecha), rt::toText(oRec->value(QStringLiteral("Hora"))), fecha,
-                                 oRec);
-                else
-                    AgregarLinea(lineas, fechaTexto, rt::toText(oRec->value(QStringLiteral("Hora"))),
-                                 QDate::fromString(fechaTexto, QStringLiteral("dd/MM/yyyy")), oRec);
-                oRec->moveNext();
-            }
-        });
+        auto linea = [&](ArmadoListaDatos& lineas, const QString& fechaTexto, const QDate& fecha) {
+            const QString hora = rt::toText(oRec->value(QStringLiteral("Hora")));
+            // A date that cannot be read as a date is shown as it is.
+            if (fecha.isValid())
+                AgregarLinea(lineas, rt::formatDate(fecha), hora, fecha, oRec);
+            else
+                AgregarLinea(lineas, fechaTexto, hora, QDate::fromString(fechaTexto, QStringLiteral("dd/MM/yyyy")),
+                             oRec);
+        };
+        LlenarDesdeFilas(*modeloLista_, oRec, linea);
         oRec->close();
     } catch (...) {
         const RuntimeError e = modRTU::ErrorActual();

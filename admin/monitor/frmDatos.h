@@ -25,7 +25,6 @@ class QPushButton;
 class QRadioButton;
 class QToolBar;
 class QTreeView;
-class ArmadoListaDatos;
 class ModeloListaDatos;
 class QWidget;
 
@@ -128,8 +127,6 @@ private:
     void HabilitarAcciones(bool habilitar);
     void AcomodarControles();
     void BorrarAlTerminar();
-    void AgregarLinea(ArmadoListaDatos& lineas, const QString& fecha, const QString& hora,
-                      const QDate& fechaLeida, const RecordsetPtr& oRec);
     void Ordenar(Qt::SortOrder orden);
     void AyudaIndice(bool buscar);
 
