@@ -2,6 +2,7 @@
 
 #include "HelpService.h"
 
+#include <QGridLayout>
 #include <QPushButton>
 
 QPushButton* botonNombrado(QWidget* padre, const char* nombre, const QString& texto, bool porDefecto)
@@ -19,4 +20,20 @@ void prepararVentana(QWidget* ventana, const char* nombre, const QString& titulo
     ventana->setObjectName(QString::fromUtf8(nombre));
     ventana->setWindowTitle(titulo);
     help::setHelpContext(ventana, contextoAyuda);
+}
+
+QGridLayout* rejilla(std::initializer_list<std::initializer_list<QWidget*>> filas, QWidget* padre)
+{
+    auto* grid = padre ? new QGridLayout(padre) : new QGridLayout;
+    int fila = 0;
+    for (const auto& controles : filas) {
+        int columna = 0;
+        for (QWidget* control : controles) {
+            if (control)
+                grid->addWidget(control, fila, columna);
+            ++columna;
+        }
+        ++fila;
+    }
+    return grid;
 }

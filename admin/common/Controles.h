@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <initializer_list>
+
+class QGridLayout;
 class QPushButton;
 class QWidget;
 
@@ -28,3 +31,7 @@ QPushButton* botonNombrado(QWidget* padre, const char* nombre, const QString& te
 
 // The window's name, caption and help context.
 void prepararVentana(QWidget* ventana, const char* nombre, const QString& titulo, int contextoAyuda);
+
+// A grid of controls given row by row, each row's controls in columns 0, 1, 2, ... (a null
+// entry leaves its cell empty); the layout of `padre` when one is given.
+QGridLayout* rejilla(std::initializer_list<std::initializer_list<QWidget*>> filas, QWidget* padre = nullptr);

@@ -30,21 +30,19 @@ frmComandos::frmComandos(QWidget* parent) : QDialog(parent)
 
     Frame12 = nombrar(new QGroupBox(QStringLiteral("Fecha y Hora del equipo"), this), "Frame12");
     const QDateTime inicial(QDate(2000, 1, 1), QTime(0, 0));
-    FechaRemota = nombrar(new QDateTimeEdit(inicial, Frame12), "FechaRemota");
-    FechaRemota->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    FechaRemota->setReadOnly(true);
-    FechaRemota->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    HoraRemota = nombrar(new QDateTimeEdit(inicial, Frame12), "HoraRemota");
-    HoraRemota->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    HoraRemota->setReadOnly(true);
-    HoraRemota->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    // The RTU's date and time as last read: shown, not edited.
+    auto reloj = [&](const char* nombre, const QString& formato) {
+        auto* caja = nombrar(new QDateTimeEdit(inicial, Frame12), nombre);
+        caja->setDisplayFormat(formato);
+        caja->setReadOnly(true);
+        caja->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        return caja;
+    };
+    FechaRemota = reloj("FechaRemota", QStringLiteral("dd/MM/yyyy"));
+    HoraRemota = reloj("HoraRemota", QStringLiteral("HH:mm:ss"));
     ActualizarHora = botonNombrado(Frame12, "ActualizarHora", QStringLiteral("Leer"));
     GrabarHoraB = botonNombrado(Frame12, "GrabarHoraB", QStringLiteral("Grabar"));
-    auto* g12 = new QGridLayout(Frame12);
-    g12->addWidget(FechaRemota, 0, 0);
-    g12->addWidget(HoraRemota, 0, 1);
-    g12->addWidget(ActualizarHora, 1, 0);
-    g12->addWidget(GrabarHoraB, 1, 1);
+    rejilla({{FechaRemota, HoraRemota}, {ActualizarHora, GrabarHoraB}}, Frame12);
 
     Frame14 = nombrar(new QGroupBox(QStringLiteral("Acciones sobre la Unidad"), this), "Frame14");
     BorradoFlash = botonNombrado(Frame14, "BorradoFlash", QStringLiteral("Borrar Memoria"));

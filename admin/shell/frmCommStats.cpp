@@ -42,19 +42,12 @@ frmCommStats::frmCommStats(QWidget* parent, Comunicador* comunicador)
     cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Cerrar"), true);
     cmdResetCounter = botonNombrado(this, "cmdResetCounter", QStringLiteral("Resetear contadores"));
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(txtPaquetesEnv, 0, 1);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(txtRtaValidas, 1, 1);
-    grid->addWidget(lblRtaValidas, 1, 2);
-    grid->addWidget(Label3, 2, 0);
-    grid->addWidget(txtRtaInvalidas, 2, 1);
-    grid->addWidget(lblRtasInvalidas, 2, 2);
-    grid->addWidget(Label4, 3, 0);
-    grid->addWidget(txtSinRta, 3, 1);
-    grid->addWidget(lblSinRtas, 3, 2);
-    grid->addWidget(cmdResetCounter, 4, 0);
+    QGridLayout* grid = rejilla({{Label1, txtPaquetesEnv},
+                                 {Label2, txtRtaValidas, lblRtaValidas},
+                                 {Label3, txtRtaInvalidas, lblRtasInvalidas},
+                                 {Label4, txtSinRta, lblSinRtas},
+                                 {cmdResetCounter}},
+                                this);
     grid->addWidget(cmdOK, 4, 1, 1, 2);
     grid->setColumnMinimumWidth(2, 60);
 
