@@ -1,14 +1,32 @@
 #pragma once
-// The making of every window's controls: each control gets its name (its objectName, by
-// which the tests and the help find it) as it is created, and the windows' push buttons
-// take their part in the Enter key in one of two ways.
+// Every window's controls: the widget classes the windows' headers name, declared once, and
+// the making of the controls: each control gets its name (its objectName, by which the tests
+// and the help find it) as it is created, and the windows' push buttons take their part in
+// the Enter key in one of two ways.
 
 #include <QString>
-
 #include <initializer_list>
 
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
 class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
 class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 // The control, named.

@@ -29,6 +29,13 @@ RuntimeError ErrorActual()
     }
 }
 
+RuntimeError RegistrarErrorActual(const QString& objeto, const QString& procedimiento)
+{
+    const RuntimeError e = ErrorActual();
+    RegistrarError(e, objeto, procedimiento);
+    return e;
+}
+
 QString TextoError(FormaMensaje forma, const QString& descripcion)
 {
     switch (forma) {

@@ -14,6 +14,8 @@ namespace modRTU {
 void RegistrarError(const RuntimeError& error, const QString& objeto, const QString& procedimiento);
 // The error being handled (inside a catch block) as the system's error type.
 RuntimeError ErrorActual();
+// Inside a catch block: the error being handled, appended to the error log first.
+RuntimeError RegistrarErrorActual(const QString& objeto, const QString& procedimiento);
 
 enum class FormaMensaje {
     Lectura,   // "... no puede ser completada", line break, "[desc]"

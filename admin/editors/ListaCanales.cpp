@@ -132,8 +132,8 @@ bool ListaCanales::ExportarLista(const QString& ruta)
         listas::GuardarListaExportada(ListaExportada(), ruta, QStringLiteral("frmParametrizacion"));
         return true;
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParametrizacion"), QStringLiteral("ExportarLista"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParametrizacion"),
+                                                            QStringLiteral("ExportarLista"));
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
                                        MessageButtons::Ok, MessageIcon::Information, windowTitle());
         return false;
@@ -202,8 +202,8 @@ void ListaCanales::ImprimirDatos()
         }
         editores::ProcesarEventos();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParametrizaciones"), QStringLiteral("ImprimirDatos"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParametrizaciones"),
+                                                            QStringLiteral("ImprimirDatos"));
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
                                        MessageButtons::Ok, MessageIcon::Information, windowTitle());
     }

@@ -3,12 +3,12 @@
 // closed while one of its writes waits for the RTU. What the close box and Esc do is each
 // window's own (Cerrar).
 
+#include "Controles.h"
+
 #include <QDialog>
 #include <array>
 #include <cstdint>
 #include <functional>
-
-class QPushButton;
 
 class VentanaEditor : public QDialog {
 public:

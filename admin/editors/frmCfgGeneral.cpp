@@ -351,8 +351,7 @@ void frmCfgGeneral::cmdOK_Click()
         editores::ProcesarEventos();
         hide();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("cmdOK_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("cmdOK_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
 }

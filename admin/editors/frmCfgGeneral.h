@@ -4,21 +4,13 @@
 
 #include "CFGGeneralColl.h"
 #include "ColeccionEditor.h"
+#include "Controles.h"
 #include "RegistrosEscritura.h"
 #include "VentanaEditor.h"
 
 #include <QStringList>
 #include <array>
 #include <memory>
-
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 class frmCfgGeneral : public VentanaEditor, public ColeccionEditor<CFGGeneralColl> {
 public:

@@ -289,8 +289,8 @@ void frmParamCfg::cmd_Click(int Index)
             hide();
         }
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParamCfg"), QStringLiteral("cmd_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParamCfg"),
+                                                            QStringLiteral("cmd_Click"));
         MessageService::current().show(
             this,
             QStringLiteral("La operación solicitada no puede ser completada\r\n[%1]").arg(e.description()),

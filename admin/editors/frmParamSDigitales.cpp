@@ -100,8 +100,8 @@ void frmParamSDigitales::Editar()
             RecargarListaParam(cParam);
         editor.reset();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParamSDigitales"), QStringLiteral("Editar"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParamSDigitales"),
+                                                            QStringLiteral("Editar"));
         editor.reset();
         espera.reset();
         MessageService::current().show(
@@ -197,9 +197,8 @@ void frmParamSDigitales::cmd_Click(int Index)
         }
         editores::ProcesarEventos();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParamSDigitales"),
-                               QStringLiteral("cmd_Click( %1 )").arg(Index));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParamSDigitales"),
+                                                            QStringLiteral("cmd_Click( %1 )").arg(Index));
         Acepto = false;
         setEnabled(true);
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),

@@ -6,14 +6,13 @@
 
 #include "CFGSalidasDigColl.h"
 #include "ColeccionEditor.h"
+#include "Controles.h"
 #include "ListaCanales.h"
 #include "Recordset.h"
 
 #include <memory>
 
 class LogicasAvanzadas;
-class QAction;
-class QMenu;
 
 class frmParamSDigitales : public ListaCanales, public ColeccionEditor<CFGSalidasDigColl> {
 public:

@@ -112,8 +112,8 @@ void frmParametrizacion::Editar()
         }
         editor.reset();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParametrizacion"), QStringLiteral("Editar"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParametrizacion"),
+                                                            QStringLiteral("Editar"));
         editor.reset();
         espera.reset();
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Lectura, e.description()),
@@ -180,9 +180,8 @@ void frmParametrizacion::cmd_Click(int Index)
             hide();
         }
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParametros"),
-                               QStringLiteral("cmd_Click( %1 )").arg(Index));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParametros"),
+                                                            QStringLiteral("cmd_Click( %1 )").arg(Index));
         Acepto = false;
         setEnabled(true);
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),

@@ -5,13 +5,11 @@
 
 #include "CFGEAnalogicasColl.h"
 #include "ColeccionEditor.h"
+#include "Controles.h"
 #include "ListaCanales.h"
 #include "Recordset.h"
 
 #include <memory>
-
-class QAction;
-class QMenu;
 
 class frmParametrizacion : public ListaCanales, public ColeccionEditor<CFGEAnalogicasColl> {
 public:

@@ -334,8 +334,8 @@ void frmSDigitales::EditarAvanzada(bool nuevo)
         }
         editor.reset();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmSDigitales"), QStringLiteral("EditarAvanzada"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmSDigitales"),
+                                                            QStringLiteral("EditarAvanzada"));
         editor.reset();
         espera.reset();
         MessageService::current().show(
@@ -385,8 +385,8 @@ void frmSDigitales::EliminarAvanzada()
             }
         }
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmSDigitales"), QStringLiteral("EliminarAvanzada"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmSDigitales"),
+                                                            QStringLiteral("EliminarAvanzada"));
         MessageService::current().show(
             this, QStringLiteral("La operación solicitada no puede ser completada\r\n[%1]").arg(e.description()),
             MessageButtons::Ok, MessageIcon::Critical, windowTitle());

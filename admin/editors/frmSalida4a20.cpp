@@ -147,8 +147,7 @@ void frmSalida4a20::cmd_Click(int Index)
         }
         editores::ProcesarEventos();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("cmd_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("cmd_Click"));
         setEnabled(true);
         MessageService::current().show(
             this,

@@ -5,16 +5,12 @@
 
 #include "CFG4a20Coll.h"
 #include "ColeccionEditor.h"
+#include "Controles.h"
 #include "RegistrosEscritura.h"
 #include "VentanaEditor.h"
 
 #include <array>
 #include <memory>
-
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 
 class frmSalida4a20 : public VentanaEditor, public ColeccionEditor<CFG4a20Coll> {
 public:
@@ -25,7 +21,6 @@ public:
     bool Grabar = false;      // true once the RTU answered the write
     bool Acepto = false;      // true as soon as "Aceptar" is pressed
     bool Configurar = false;
-
 
     // Fills the controls from the first row of the collection (a given one becomes the
     // window's). Errors reach the caller.

@@ -109,8 +109,8 @@ void frmlogAvanzada::cmd_Click(int Index)
             hide();
         }
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmLogAvanzada"), QStringLiteral("cmd_Click %1").arg(Index));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmLogAvanzada"),
+                                                            QStringLiteral("cmd_Click %1").arg(Index));
         MessageService::current().show(
             this, QStringLiteral("La operación solicitada no puede ser completada\r\n[%1]").arg(e.description()),
             MessageButtons::Ok, MessageIcon::None, QString());

@@ -187,8 +187,7 @@ RecordsetPtr PresentacionDeTabla(const TablaHistorica& t)
 
 [[noreturn]] void RegistrarYRelanzar(const char* procedimiento)
 {
-    const RuntimeError e = ErrorActual();
-    RegistrarError(e, kObjeto, QString::fromLatin1(procedimiento));
+    const RuntimeError e = RegistrarErrorActual(kObjeto, QString::fromLatin1(procedimiento));
     raiseAgain(e);
 }
 

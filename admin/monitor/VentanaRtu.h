@@ -3,14 +3,14 @@
 // close buttons, the wait for the RTU (hourglass, window disabled, no second exchange, no
 // closing) and the key filter of the number boxes.
 
+#include "Controles.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
 class BusyCursor;
-class QHBoxLayout;
-class QPushButton;
 
 // The window's name, caption and help context, as a fixed dialog (no resizing, no minimise
 // or maximise button) with its close box.

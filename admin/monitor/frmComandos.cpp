@@ -137,8 +137,7 @@ void frmComandos::GrabarHoraB_Click()
         try {
             grabado = enlace::Llamar(&Comunicador::GrabarFechaYHora, modRTU::Estado().ComIdent);
         } catch (...) {
-            const RuntimeError e = modRTU::ErrorActual();
-            modRTU::RegistrarError(e, kObjeto, QStringLiteral("GrabarHoraB_Click"));
+            const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("GrabarHoraB_Click"));
             grabado = false;
         }
     }

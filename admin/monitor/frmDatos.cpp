@@ -350,8 +350,7 @@ bool frmDatos::PrepararDatosIns()
         RecorDat = enlace::Llamar(&Comunicador::CargarDatosIns, modRTU::Estado().ComIdent);
         return RecorDat && RecorDat->recordCount() != 0;
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("PrepararDatosIns"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("PrepararDatosIns"));
         raiseAgain(e);
     }
 }
@@ -365,8 +364,8 @@ bool frmDatos::PrepararDatosHistoricos(int16_t DesdEx)
         RecorDat = enlace::Llamar(&Comunicador::CargarDatosHistoricos, DesdEx, modRTU::Estado().ComIdent);
         return RecorDat && RecorDat->recordCount() != 0;
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("PrepararDatosHistoricos"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto,
+                                                            QStringLiteral("PrepararDatosHistoricos"));
         raiseAgain(e);
     }
 }
@@ -376,8 +375,7 @@ bool frmDatos::LeerDatosIns()
     try {
         return PrepararDatosIns();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("LeerDatosIns"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("LeerDatosIns"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
         return false;
     }
@@ -388,8 +386,7 @@ bool frmDatos::LeerDatosHistoricos(int16_t desdE)
     try {
         return PrepararDatosHistoricos(desdE);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("LeerDatosHistoricos"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("LeerDatosHistoricos"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
         return false;
     }
@@ -446,8 +443,8 @@ void frmDatos::cmd_Click(int Index)
             BorrarAlTerminar();
         HabilitarAcciones(true);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("cmd_Click( %1 )").arg(Index));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto,
+                                                            QStringLiteral("cmd_Click( %1 )").arg(Index));
         MostrarAvisos(false, false);
         if (e.number() != ErrorNumber::RecordsetItemNotFound)
             modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
@@ -500,8 +497,7 @@ void frmDatos::DatosInst_Click()
         }
         MostrarAvisos(false, !leido);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("Datos instantaneos"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("Datos instantaneos"));
         MostrarAvisos(false, false);
         if (e.number() != ErrorNumber::RecordsetItemNotFound)
             modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
@@ -613,8 +609,7 @@ void frmDatos::CargarListaHistorico(RecordsetPtr oRec)
         LlenarDesdeFilas(*modeloLista_, oRec, linea);
         oRec->close();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("CargarListaHistorico"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("CargarListaHistorico"));
         if (oRec) {
             try {
                 oRec->close();
@@ -647,8 +642,7 @@ bool frmDatos::ExportarLista(const QString& archivo)
         listas::GuardarListaExportada(ListaExportada(false), archivo, kObjeto);
         return true;
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("ExportarLista"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("ExportarLista"));
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
                                        MessageButtons::Ok, MessageIcon::Information, windowTitle());
         return false;
@@ -700,8 +694,7 @@ void frmDatos::ImprimirDatos()
         for (int i = 0; i < copias; ++i)
             SalidaImpresion::current().imprimir(nombre, texto);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("ImprimirDatos"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("ImprimirDatos"));
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
                                        MessageButtons::Ok, MessageIcon::Information, windowTitle());
     }

@@ -5,6 +5,7 @@
 // engineering units or as raw counts. The list can be saved as tab-delimited text and
 // printed.
 
+#include "Controles.h"
 #include "Recordset.h"
 
 #include <QDate>
@@ -13,20 +14,8 @@
 #include <array>
 #include <cstdint>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QRadioButton;
-class QToolBar;
 class QTreeView;
 class ModeloListaDatos;
-class QWidget;
 
 class frmDatos : public QDialog {
 public:

@@ -4,16 +4,11 @@
 // the IP address and TCP port boxes with theirs; how they are filled and restored from the
 // settings, enabled for a medium, checked on accept and read back.
 
+#include "Controles.h"
+
 #include <QString>
 
 class IpAddressEdit;
-class QButtonGroup;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QWidget;
 
 class ControlesEnlace {
 public:

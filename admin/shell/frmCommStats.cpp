@@ -99,9 +99,8 @@ void frmCommStats::cmdResetCounter_Click()
         com_.ResetCommCounter();
         MostrarContadores();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmCommStats"),
-                               QStringLiteral("cmdResetCounter_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmCommStats"),
+                                                            QStringLiteral("cmdResetCounter_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
 }

@@ -14,6 +14,7 @@
 // run, so the window repaints.
 
 #include "CommonDialog.h"
+#include "Controles.h"
 #include "ErroresPrograma.h"
 #include "Recordset.h"
 
@@ -24,11 +25,7 @@
 #include <vector>
 
 class ListaAcciones;
-class QAction;
 class QActionGroup;
-class QLabel;
-class QStatusBar;
-class QToolBar;
 
 class frmPpal : public QMainWindow {
 public:

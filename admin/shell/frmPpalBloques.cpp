@@ -209,8 +209,7 @@ void frmPpal::Ejecutar(const char* procedimiento, FormaMensaje forma, Cuerpo&& c
         cuerpo(ventana);
         ventana.reset();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QString::fromUtf8(procedimiento));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QString::fromUtf8(procedimiento));
         ventana.reset();
         TextoInfo(QString());
         modRTU::MostrarError(this, forma, e);

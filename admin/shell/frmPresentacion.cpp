@@ -213,8 +213,7 @@ void frmPresentacion::AceptarLecturaCFG_Click()
     try {
         Aceptar();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("AceptarLecturaCFG"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("AceptarLecturaCFG"));
         QApplication::processEvents();
         setEnabled(true);
         modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
@@ -329,8 +328,8 @@ bool frmPresentacion::EstablecerLinkTelefonico(const QString& comandos)
             return false;
         return EnlaceUtr::actual().ComunicarsePorTe(telefono_, at);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("EstablecerLinkTelefonico"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto,
+                                                            QStringLiteral("EstablecerLinkTelefonico"));
         raiseAgain(e);
     }
 }

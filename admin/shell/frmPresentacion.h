@@ -6,18 +6,11 @@
 // shared ComIdent and hides the dialog; its opener then reads the public members and shows
 // the same dialog again, without waiting, as the progress panel of the read.
 
+#include "Controles.h"
 #include "ControlesEnlace.h"
 
 #include <QDialog>
 #include <QString>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 class frmPresentacion : public QDialog {
 public:

@@ -70,8 +70,8 @@ void frmPuerto::CmdOK_Click()
     try {
         Aceptar();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmPuerto"), QStringLiteral("CmdOK_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmPuerto"),
+                                                            QStringLiteral("CmdOK_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
     }
 }

@@ -3,12 +3,11 @@
 // and TCP port of the RTU; on "Aceptar" the choice is stored in the settings ("PUERTO" and
 // "Velocidad") and the settings file, and Configuro tells the caller so.
 
+#include "Controles.h"
 #include "ControlesEnlace.h"
 
 #include <QDialog>
 #include <QString>
-
-class QPushButton;
 
 class frmPuerto : public QDialog {
 public:
