@@ -7,7 +7,6 @@
 #include "Conversions.h"
 #include "ErroresPrograma.h"
 #include "EstadoPrograma.h"
-#include "HelpService.h"
 #include "MessageService.h"
 #include "UtilEditores.h"
 

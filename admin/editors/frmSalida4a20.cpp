@@ -6,7 +6,6 @@
 #include "Controles.h"
 #include "Conversions.h"
 #include "ErroresPrograma.h"
-#include "HelpService.h"
 #include "MessageService.h"
 #include "UtilEditores.h"
 

@@ -5,7 +5,6 @@
 #include "Controles.h"
 #include "Conversions.h"
 #include "ErroresPrograma.h"
-#include "HelpService.h"
 #include "MessageService.h"
 #include "TextosLogica.h"
 #include "UtilObjetos.h"

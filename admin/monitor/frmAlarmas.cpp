@@ -3,7 +3,6 @@
 #include "AyudaPrograma.h"
 #include "Controles.h"
 #include "Conversions.h"
-#include "HelpService.h"
 #include "VentanaRtu.h"
 
 #include <QCheckBox>

@@ -6,7 +6,6 @@
 #include "EnlaceRtu.h"
 #include "ErroresPrograma.h"
 #include "EstadoPrograma.h"
-#include "HelpService.h"
 #include "MessageService.h"
 #include "VentanaRtu.h"
 

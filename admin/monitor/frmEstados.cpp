@@ -6,7 +6,6 @@
 #include "Conversions.h"
 #include "EnlaceRtu.h"
 #include "EstadoPrograma.h"
-#include "HelpService.h"
 #include "MessageService.h"
 #include "VentanaRtu.h"
 

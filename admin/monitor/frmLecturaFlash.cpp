@@ -5,7 +5,6 @@
 #include "Conversions.h"
 #include "EnlaceRtu.h"
 #include "EstadoPrograma.h"
-#include "HelpService.h"
 #include "MessageService.h"
 #include "VentanaRtu.h"
 

@@ -4,7 +4,6 @@
 #include "Comunicador.h"
 #include "Controles.h"
 #include "ErroresPrograma.h"
-#include "HelpService.h"
 #include "MessageService.h"
 #include "Porcentaje.h"
 

@@ -5,7 +5,6 @@
 #include "EnlaceUtr.h"
 #include "ErroresPrograma.h"
 #include "EstadoPrograma.h"
-#include "HelpService.h"
 #include "IpAddressEdit.h"
 #include "MessageService.h"
 #include "PuertoTcp.h"

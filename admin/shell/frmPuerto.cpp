@@ -4,7 +4,6 @@
 #include "Controles.h"
 #include "ErroresPrograma.h"
 #include "EstadoPrograma.h"
-#include "HelpService.h"
 #include "IpAddressEdit.h"
 
 #include <QButtonGroup>
