@@ -65,6 +65,7 @@ public:
 
     // The blocks shown in their windows and written back (the editors write the RTU
     // themselves; a successful write is followed by a fresh read of the block).
+    // A row of the table of blocks shown in their editors (frmPpalBloques.cpp).
     struct BloqueEditor;
     bool LeerConfiguracionGeneral(bool MostrarConfig = false, bool SoloMostrarLaCFG = false,
                                   bool Mostrarform = false);
