@@ -10,11 +10,11 @@
 // Every read runs once in a fresh process; the figures are the medians of the repetitions.
 // Usage: bench_datos [repetitions]   (default 3)
 #include "Comunicador.h"
+#include "EstadoPrograma.h"
 #include "ProgramPaths.h"
 #include "Recordset.h"
 #include "RtuSimulator.h"
 #include "frmDatos.h"
-#include "modRTU.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,14 +1,18 @@
 #include "ListaCanales.h"
 
+#include "AyudaPrograma.h"
 #include "CommonDialog.h"
+#include "Controles.h"
 #include "Conversions.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "ListaExportada.h"
 #include "MessageService.h"
+#include "SalidaImpresion.h"
 #include "UiUtil.h"
 #include "UtilEditores.h"
 #include "UtilObjetos.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -32,11 +36,9 @@ ListaCanales::ListaCanales(QWidget* parent, const QStringList& columnas, int con
     img32 = {style()->standardIcon(QStyle::SP_FileDialogDetailedView)};
     setWindowIcon(img32.front());
 
-    menu_ = new QMenuBar(this);
-    menu_->setObjectName(QStringLiteral("menuBar"));
+    menu_ = nombrar(new QMenuBar(this), "menuBar");
 
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1 = nombrar(new QToolBar(this), "Toolbar1");
     const struct {
         const char* clave;
         const char* tip;
@@ -58,8 +60,7 @@ ListaCanales::ListaCanales(QWidget* parent, const QStringList& columnas, int con
         connect(accion, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
     }
 
-    Lista = new QTreeWidget(this);
-    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista = nombrar(new QTreeWidget(this), "Lista");
     Lista->setRootIsDecorated(false);
     Lista->setColumnCount(int(columnas.size()));
     Lista->setHeaderLabels(columnas);
@@ -67,21 +68,10 @@ ListaCanales::ListaCanales(QWidget* parent, const QStringList& columnas, int con
     Lista->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(Lista, &QTreeWidget::itemDoubleClicked, this, [this] { Lista_DblClick(); });
 
-    picBotones = new QWidget(this);
-    picBotones->setObjectName(QStringLiteral("picBotones"));
+    picBotones = nombrar(new QWidget(this), "picBotones");
     auto* tira = new QHBoxLayout(picBotones);
-    const char* const textos[2] = {"Aceptar", "Cancelar"};
-    for (int i = 0; i < 2; ++i) {
-        cmd[size_t(i)] = new QPushButton(QString::fromLatin1(textos[i]), picBotones);
-        cmd[size_t(i)]->setObjectName(QStringLiteral("cmd_%1").arg(i));
-        connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
-    }
-    cmd[0]->setDefault(true);
-    cmd[1]->setAutoDefault(false);
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), picBotones);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
-    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
+    CrearBotones(picBotones, cmd, cmdAyuda, [this](int i) { cmd_Click(i); },
+                 [this] { cmdAyuda_Click(); }, true);
     tira->addStretch();
     tira->addWidget(cmd[0]);
     tira->addWidget(cmd[1]);
@@ -142,8 +132,8 @@ bool ListaCanales::ExportarLista(const QString& ruta)
         listas::GuardarListaExportada(ListaExportada(), ruta, QStringLiteral("frmParametrizacion"));
         return true;
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParametrizacion"), QStringLiteral("ExportarLista"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParametrizacion"),
+                                                            QStringLiteral("ExportarLista"));
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
                                        MessageButtons::Ok, MessageIcon::Information, windowTitle());
         return false;
@@ -212,8 +202,8 @@ void ListaCanales::ImprimirDatos()
         }
         editores::ProcesarEventos();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParametrizaciones"), QStringLiteral("ImprimirDatos"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParametrizaciones"),
+                                                            QStringLiteral("ImprimirDatos"));
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
                                        MessageButtons::Ok, MessageIcon::Information, windowTitle());
     }

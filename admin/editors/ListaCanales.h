@@ -3,6 +3,7 @@
 // toolbar, the button strip, the export of the list as tab-delimited text through the save
 // dialog, the printer set-up and the printing of the list.
 
+#include "Controles.h"
 #include "VentanaEditor.h"
 
 #include <QIcon>
@@ -12,12 +13,6 @@
 #include <vector>
 
 class CommonDialog;
-class QAction;
-class QMenuBar;
-class QPushButton;
-class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 class ListaCanales : public VentanaEditor {
 public:

@@ -2,10 +2,10 @@
 
 #include "CodePage.h"
 #include "Conversions.h"
+#include "EstadoPrograma.h"
 #include "Framing.h"
 #include "LogicasAvanzadas.h"
 #include "RuntimeError.h"
-#include "modRTU.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,38 +16,55 @@ namespace {
 
 const QString kFuente = QStringLiteral("AdminHv7203");
 
-// One check of a number against its range; the line names the field and the value.
-void rango(QStringList& m, const QString& prefijo, const QString& campo, int64_t valor,
-           int64_t minimo, int64_t maximo)
-{
-    if (valor < minimo || valor > maximo)
-        m << QStringLiteral("%1El valor de %2 debe estar entre %3 y %4 (es %5)")
-                 .arg(prefijo, campo)
-                 .arg(minimo)
-                 .arg(maximo)
-                 .arg(valor);
-}
+// The checks of one record: each check that fails adds a line that starts with the
+// record's prefix ("Canal 2: ", or nothing) and names the field.
+class Revision {
+public:
+    explicit Revision(QString prefijo = QString()) : prefijo_(std::move(prefijo)) {}
 
-// A text must fit its width and be made of characters of the device's code page that the
-// program reads back as written: the reading of a device text turns every code up to 0x21
-// into a blank, so a control character or a "!" would come back as a blank and would then
-// replace the character in the RTU at the next write.
-void texto(QStringList& m, const QString& prefijo, const QString& campo, const QString& t,
-           int ancho)
-{
-    if (t.size() > ancho)
-        m << QStringLiteral("%1El texto de %2 no puede tener más de %3 caracteres")
-                 .arg(prefijo, campo)
-                 .arg(ancho);
-    if (t.contains(u'!'))
-        m << QStringLiteral("%1El texto de %2 no puede llevar el carácter \"!\"").arg(prefijo, campo);
-    for (QChar c : t) {
-        if (!cp1252::canEncode(c) || c.unicode() < 0x20) {
-            m << QStringLiteral("%1El texto de %2 tiene caracteres que la UTR no admite")
-                     .arg(prefijo, campo);
-            break;
+    // A number against its range; the line names the field and the value.
+    void rango(const QString& campo, int64_t valor, int64_t minimo, int64_t maximo)
+    {
+        if (valor < minimo || valor > maximo)
+            lineas << QStringLiteral("%1El valor de %2 debe estar entre %3 y %4 (es %5)")
+                          .arg(prefijo_, campo)
+                          .arg(minimo)
+                          .arg(maximo)
+                          .arg(valor);
+    }
+
+    // A text must fit its width and be made of characters of the device's code page that
+    // the program reads back as written: the reading of a device text turns every code up to
+    // 0x21 into a blank, so a control character or a "!" would come back as a blank and
+    // would then replace the character in the RTU at the next write.
+    void texto(const QString& campo, const QString& t, int ancho)
+    {
+        if (t.size() > ancho)
+            lineas << QStringLiteral("%1El texto de %2 no puede tener más de %3 caracteres")
+                          .arg(prefijo_, campo)
+                          .arg(ancho);
+        if (t.contains(u'!'))
+            lineas << QStringLiteral("%1El texto de %2 no puede llevar el carácter \"!\"").arg(prefijo_, campo);
+        for (QChar c : t) {
+            if (!cp1252::canEncode(c) || c.unicode() < 0x20) {
+                lineas << QStringLiteral("%1El texto de %2 tiene caracteres que la UTR no admite")
+                              .arg(prefijo_, campo);
+                break;
+            }
         }
     }
+
+    QStringList lineas;
+
+private:
+    QString prefijo_;
+};
+
+// A record whose checks failed is refused before anything is encoded.
+void RechazarSiFalla(const QStringList& mensajes)
+{
+    if (!mensajes.isEmpty())
+        RechazarRegistro(mensajes);
 }
 
 QString byte(int64_t v)
@@ -113,45 +130,44 @@ void RechazarRegistro(const QStringList& mensajes)
 
 QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v)
 {
-    QStringList m;
+    Revision r;
     for (const QString& campo : v.vacios)
-        m << QStringLiteral("Debe indicar el valor de %1").arg(campo);
+        r.lineas << QStringLiteral("Debe indicar el valor de %1").arg(campo);
     // The three checks the technician knows, in their order, then the widths of the rest.
     if (v.nroSerie > 65535)
-        m << QStringLiteral("El número de serie no puede ser mayor a 65535");
+        r.lineas << QStringLiteral("El número de serie no puede ser mayor a 65535");
     else if (v.nroSerie < 0)
-        m << QStringLiteral("El número de serie no puede ser negativo");
+        r.lineas << QStringLiteral("El número de serie no puede ser negativo");
     if (v.comIdent > 255)
-        m << QStringLiteral("El número de identificación no puede ser mayor a 255");
+        r.lineas << QStringLiteral("El número de identificación no puede ser mayor a 255");
     else if (v.comIdent < 0)
-        m << QStringLiteral("El número de identificación no puede ser negativo");
+        r.lineas << QStringLiteral("El número de identificación no puede ser negativo");
     if (v.entVoltaje > 4)
-        m << QStringLiteral("El número de entradas no puede ser mayor a 4");
+        r.lineas << QStringLiteral("El número de entradas no puede ser mayor a 4");
     else if (v.entVoltaje < 0)
-        m << QStringLiteral("El número de entradas no puede ser negativo");
-    const QString sin;
+        r.lineas << QStringLiteral("El número de entradas no puede ser negativo");
     // A speed the program cannot open a port at would cut the RTU off its serial line.
     if (!EsVelocidad(v.comBaud)) {
         QStringList velocidades;
         for (int b : modRTU::kVelocidades)
             velocidades << QString::number(b);
         const QString ultima = velocidades.takeLast();
-        m << QStringLiteral("El valor de Baud Rate debe ser %1 o %2")
-                 .arg(velocidades.join(QStringLiteral(", ")), ultima);
+        r.lineas << QStringLiteral("El valor de Baud Rate debe ser %1 o %2")
+                        .arg(velocidades.join(QStringLiteral(", ")), ultima);
     }
-    rango(m, sin, QStringLiteral("Delay RTS y TX"), v.comDelRtsTx, 0, 255);
-    rango(m, sin, QStringLiteral("Backlight encendido"), v.dispBack, 0, 1);
-    rango(m, sin, QStringLiteral("tipo de display"), v.dispTipo, 0, 255);
+    r.rango(QStringLiteral("Delay RTS y TX"), v.comDelRtsTx, 0, 255);
+    r.rango(QStringLiteral("Backlight encendido"), v.dispBack, 0, 1);
+    r.rango(QStringLiteral("tipo de display"), v.dispTipo, 0, 255);
     if (v.dispVar1 < 0 || v.dispVar1 > 6)
-        m << QStringLiteral("La primera variable en panel debe ser una de la lista");
+        r.lineas << QStringLiteral("La primera variable en panel debe ser una de la lista");
     if (v.dispVar2 < 0 || v.dispVar2 > 6)
-        m << QStringLiteral("La segunda variable en panel debe ser una de la lista");
-    rango(m, sin, QStringLiteral("Con Memoria"), v.memPresente, 0, 1);
-    rango(m, sin, QStringLiteral("Periodo de registro(min)"), v.memPeriodo, 0, 255);
-    rango(m, sin, QStringLiteral("Pluviometro"), v.pluviometro, 0, 1);
-    rango(m, sin, QStringLiteral("Reset Externo"), v.resetexterno, 0, 1);
-    rango(m, sin, QStringLiteral("Veleta"), v.veleta, 0, 1);
-    return m;
+        r.lineas << QStringLiteral("La segunda variable en panel debe ser una de la lista");
+    r.rango(QStringLiteral("Con Memoria"), v.memPresente, 0, 1);
+    r.rango(QStringLiteral("Periodo de registro(min)"), v.memPeriodo, 0, 255);
+    r.rango(QStringLiteral("Pluviometro"), v.pluviometro, 0, 1);
+    r.rango(QStringLiteral("Reset Externo"), v.resetexterno, 0, 1);
+    r.rango(QStringLiteral("Veleta"), v.veleta, 0, 1);
+    return r.lineas;
 }
 
 bool EsVelocidad(int64_t baudios)
@@ -162,9 +178,7 @@ bool EsVelocidad(int64_t baudios)
 
 QString CodificarCFGGeneral(const ValoresCFGGeneral& v)
 {
-    const QStringList m = ValidarCFGGeneral(v);
-    if (!m.isEmpty())
-        RechazarRegistro(m);
+    RechazarSiFalla(ValidarCFGGeneral(v));
     const QString datos = palabra(v.nroSerie) + byte(v.comIdent) + palabra(v.comBaud)
         + byte(v.comDelRtsTx) + byte(v.dispBack) + byte(v.dispTipo) + byte(v.dispVar1)
         + byte(v.dispVar2) + byte(v.entVoltaje) + byte(v.memPresente) + byte(v.memPeriodo)
@@ -176,21 +190,18 @@ QString CodificarCFGGeneral(const ValoresCFGGeneral& v)
 
 QStringList ValidarCFGS4a20(const ValoresCFGS4a20& v)
 {
-    QStringList m;
-    const QString sin;
-    rango(m, sin, QStringLiteral("Habilitar Lógica Interna"), v.logInt, 0, 1);
+    Revision r;
+    r.rango(QStringLiteral("Habilitar Lógica Interna"), v.logInt, 0, 1);
     // The output follows one of the four analog inputs.
-    rango(m, sin, QStringLiteral("Conectada a entrada"), v.aiSetup, 1, 4);
-    rango(m, sin, QStringLiteral("Cuenta a 4 mA"), v.cta4mA, 0, 255);
-    rango(m, sin, QStringLiteral("Cuenta a 20 mA"), v.cta20mA, 0, 255);
-    return m;
+    r.rango(QStringLiteral("Conectada a entrada"), v.aiSetup, 1, 4);
+    r.rango(QStringLiteral("Cuenta a 4 mA"), v.cta4mA, 0, 255);
+    r.rango(QStringLiteral("Cuenta a 20 mA"), v.cta20mA, 0, 255);
+    return r.lineas;
 }
 
 QString CodificarCFGS4a20(const ValoresCFGS4a20& v)
 {
-    const QStringList m = ValidarCFGS4a20(v);
-    if (!m.isEmpty())
-        RechazarRegistro(m);
+    RechazarSiFalla(ValidarCFGS4a20(v));
     return exacto(byte(v.logInt) + byte(v.aiSetup) + byte(v.cta4mA) + byte(v.cta20mA),
                   kBytesCFGS4a20, "RegistroCFGS4a20");
 }
@@ -219,30 +230,27 @@ ValoresCFGEAnalogicas LeerCFGEAnalogicas(const RecordsetPtr& fila)
 
 QStringList ValidarCFGEAnalogicas(const ValoresCFGEAnalogicas& v, int canal)
 {
-    QStringList m;
-    const QString p = QStringLiteral("Canal %1: ").arg(canal);
-    texto(m, p, QStringLiteral("Identificación"), v.ident, 10);
-    texto(m, p, QStringLiteral("Unidades"), v.units, 8);
-    rango(m, p, QStringLiteral("Habilitado"), v.hab, 0, 255);
-    rango(m, p, QStringLiteral("Promedio"), v.prom, 0, 255);
-    rango(m, p, QStringLiteral("la alarma mínima (cuentas)"), v.low, 0, 65535);
-    rango(m, p, QStringLiteral("la histéresis de la alarma mínima (cuentas)"), v.histLow, 0, 255);
-    rango(m, p, QStringLiteral("la histéresis de la alarma máxima (cuentas)"), v.histHigh, 0, 255);
-    rango(m, p, QStringLiteral("la alarma máxima (cuentas)"), v.high, 0, 65535);
-    rango(m, p, QStringLiteral("Temporizador"), v.temp, 0, 255);
-    rango(m, p, QStringLiteral("Decimales"), v.decimales, 0, 255);
+    Revision r(QStringLiteral("Canal %1: ").arg(canal));
+    r.texto(QStringLiteral("Identificación"), v.ident, 10);
+    r.texto(QStringLiteral("Unidades"), v.units, 8);
+    r.rango(QStringLiteral("Habilitado"), v.hab, 0, 255);
+    r.rango(QStringLiteral("Promedio"), v.prom, 0, 255);
+    r.rango(QStringLiteral("la alarma mínima (cuentas)"), v.low, 0, 65535);
+    r.rango(QStringLiteral("la histéresis de la alarma mínima (cuentas)"), v.histLow, 0, 255);
+    r.rango(QStringLiteral("la histéresis de la alarma máxima (cuentas)"), v.histHigh, 0, 255);
+    r.rango(QStringLiteral("la alarma máxima (cuentas)"), v.high, 0, 65535);
+    r.rango(QStringLiteral("Temporizador"), v.temp, 0, 255);
+    r.rango(QStringLiteral("Decimales"), v.decimales, 0, 255);
     for (int k = 1; k <= 9; ++k) {
-        rango(m, p, QStringLiteral("Cuenta %1").arg(k), v.cta[size_t(k - 1)], -32768, 32767);
-        rango(m, p, QStringLiteral("Unidad %1").arg(k), v.ui[size_t(k - 1)], -32768, 32767);
+        r.rango(QStringLiteral("Cuenta %1").arg(k), v.cta[size_t(k - 1)], -32768, 32767);
+        r.rango(QStringLiteral("Unidad %1").arg(k), v.ui[size_t(k - 1)], -32768, 32767);
     }
-    return m;
+    return r.lineas;
 }
 
 QString CodificarCFGEAnalogicas(const ValoresCFGEAnalogicas& v, int canal)
 {
-    const QStringList m = ValidarCFGEAnalogicas(v, canal);
-    if (!m.isEmpty())
-        RechazarRegistro(m);
+    RechazarSiFalla(ValidarCFGEAnalogicas(v, canal));
     QString datos = cadena(v.ident, 10) + cadena(v.units, 8) + byte(v.hab) + byte(v.prom)
         + palabra(v.low) + byte(v.histLow) + byte(v.histHigh) + palabra(v.high) + byte(v.temp)
         + byte(v.decimales);
@@ -268,24 +276,21 @@ ValoresCFGSalidasDig LeerCFGSalidasDig(const RecordsetPtr& fila)
 
 QStringList ValidarCFGSalidasDig(const ValoresCFGSalidasDig& v, int salida)
 {
-    QStringList m;
-    const QString p = QStringLiteral("Salida %1: ").arg(salida);
-    texto(m, p, QStringLiteral("Nombre"), v.ident, 10);
-    texto(m, p, QStringLiteral("Text ON"), v.textON, 8);
-    texto(m, p, QStringLiteral("Text OFF"), v.textOFF, 8);
-    rango(m, p, QStringLiteral("la lógica interna"), v.logInt, 0, 2);
-    rango(m, p, QStringLiteral("Retiene Conmutación"), v.ret, 0, 1);
+    Revision r(QStringLiteral("Salida %1: ").arg(salida));
+    r.texto(QStringLiteral("Nombre"), v.ident, 10);
+    r.texto(QStringLiteral("Text ON"), v.textON, 8);
+    r.texto(QStringLiteral("Text OFF"), v.textOFF, 8);
+    r.rango(QStringLiteral("la lógica interna"), v.logInt, 0, 2);
+    r.rango(QStringLiteral("Retiene Conmutación"), v.ret, 0, 1);
     for (int k = 1; k <= 4; ++k)
-        rango(m, p, QStringLiteral("las condiciones de EA%1").arg(k), v.aiSwitchStat[size_t(k - 1)],
+        r.rango(QStringLiteral("las condiciones de EA%1").arg(k), v.aiSwitchStat[size_t(k - 1)],
               0, 7);
-    return m;
+    return r.lineas;
 }
 
 QString CodificarCFGSalidasDig(const ValoresCFGSalidasDig& v, int salida)
 {
-    const QStringList m = ValidarCFGSalidasDig(v, salida);
-    if (!m.isEmpty())
-        RechazarRegistro(m);
+    RechazarSiFalla(ValidarCFGSalidasDig(v, salida));
     QString datos = cadena(v.ident, 10) + cadena(v.textON, 8) + cadena(v.textOFF, 8)
         + byte(v.logInt) + byte(v.ret);
     for (int64_t s : v.aiSwitchStat)
@@ -311,19 +316,16 @@ CodigosTabla LeerTablaLogica(LogicasAvanzadas& lista)
 
 QStringList ValidarTablaLogica(const CodigosTabla& codigos, int salida)
 {
-    QStringList m;
-    const QString p = QStringLiteral("Salida %1: ").arg(salida);
+    Revision r(QStringLiteral("Salida %1: ").arg(salida));
     for (size_t i = 0; i < codigos.size(); ++i)
-        rango(m, p, QStringLiteral("el término %1 de la lógica avanzada").arg(i + 1), codigos[i],
+        r.rango(QStringLiteral("el término %1 de la lógica avanzada").arg(i + 1), codigos[i],
               0, 255);
-    return m;
+    return r.lineas;
 }
 
 QString CodificarTablaLogica(const CodigosTabla& codigos, int salida)
 {
-    const QStringList m = ValidarTablaLogica(codigos, salida);
-    if (!m.isEmpty())
-        RechazarRegistro(m);
+    RechazarSiFalla(ValidarTablaLogica(codigos, salida));
     QString datos;
     for (int64_t c : codigos)
         datos += byte(c);

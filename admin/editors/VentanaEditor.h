@@ -3,8 +3,12 @@
 // closed while one of its writes waits for the RTU. What the close box and Esc do is each
 // window's own (Cerrar).
 
+#include "Controles.h"
+
 #include <QDialog>
+#include <array>
 #include <cstdint>
+#include <functional>
 
 class VentanaEditor : public QDialog {
 public:
@@ -30,6 +34,12 @@ protected:
     virtual void Cerrar();
     // The window's layout is final: its size is fixed.
     void FijarTamano();
+    // Creates in `padre` the buttons "Aceptar" (cmd_0) and "Cancelar" (cmd_1), each running
+    // `alPulsar` with its index, and "A&yuda" (cmdAyuda), running `ayuda`. Enter presses none
+    // of them, or "Aceptar" when `aceptarPorDefecto`.
+    void CrearBotones(QWidget* padre, std::array<QPushButton*, 2>& cmd, QPushButton*& cmdAyuda,
+                      std::function<void(int)> alPulsar, std::function<void()> ayuda,
+                      bool aceptarPorDefecto = false);
 
 private:
     bool interrumpida_ = false;

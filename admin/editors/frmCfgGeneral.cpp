@@ -1,11 +1,14 @@
 #include "frmCfgGeneral.h"
 
+#include "AyudaPrograma.h"
+#include "CajasTexto.h"
 #include "CamposRegistro.h"
+#include "Controles.h"
 #include "Conversions.h"
-#include "HelpService.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "MessageService.h"
 #include "UtilEditores.h"
-#include "modRTU.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,7 +35,7 @@ QLineEdit* cajaNumerica(QWidget* padre, const char* nombre, bool derecha = true)
     caja->setObjectName(QString::fromLatin1(nombre));
     if (derecha)
         caja->setAlignment(Qt::AlignRight);
-    editores::FiltrarTeclas(caja, editores::Teclas::Digitos);
+    cajas::FiltrarTeclas(caja, cajas::Teclas::Digitos);
     return caja;
 }
 
@@ -59,31 +62,27 @@ void seleccionarPosicion(QComboBox* combo, int posicion)
 
 frmCfgGeneral::frmCfgGeneral(QWidget* parent) : VentanaEditor(parent)
 {
-    setObjectName(QStringLiteral("frmCfgGeneral"));
-    setWindowTitle(QStringLiteral("Configuración General"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmCfgGeneral", QStringLiteral("Configuración General"), ContextoAyuda);
 
     NSerie = cajaNumerica(this, "NSerie");
     Identificacion = cajaNumerica(this, "Identificacion");
     BaudRate = comboEditable(this, "BaudRate",
                              {QStringLiteral("1200"), QStringLiteral("9600"), QStringLiteral("19200")});
-    Label6 = new QLabel(QStringLiteral("Baud Rate:"), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6 = nombrar(new QLabel(QStringLiteral("Baud Rate:"), this), "Label6");
     RTSTX = cajaNumerica(this, "RTSTX");
     Backlight = comboEditable(this, "Backlight", {QStringLiteral("Si"), QStringLiteral("No")});
 
-    fraPulsos = new QGroupBox(QStringLiteral("Entradas de Pulso"), this);
-    fraPulsos->setObjectName(QStringLiteral("fraPulsos"));
-    chkReset = new QCheckBox(QStringLiteral("Reset Externo de Acumulador (Conectado a EA2)"), fraPulsos);
-    chkReset->setObjectName(QStringLiteral("chkReset"));
+    fraPulsos = nombrar(new QGroupBox(QStringLiteral("Entradas de Pulso"), this), "fraPulsos");
+    chkReset = nombrar(new QCheckBox(QStringLiteral("Reset Externo de Acumulador (Conectado a EA2)"), fraPulsos),
+                       "chkReset");
     const char* const textosPulsos[4] = {"Pulsos de Bajo Nivel (100mV)", "Pulsos de Alto Nivel (5V)",
                                         "Pluviometro", "No posee"};
     grupoPulsos_ = new QButtonGroup(this);
     auto* pulsos = new QVBoxLayout(fraPulsos);
     pulsos->addWidget(chkReset);
     for (int i = 0; i < 4; ++i) {
-        optPulsos[size_t(i)] = new QRadioButton(QString::fromUtf8(textosPulsos[i]), fraPulsos);
-        optPulsos[size_t(i)]->setObjectName(QStringLiteral("optPulsos_%1").arg(i));
+        optPulsos[size_t(i)] = nombrar(new QRadioButton(QString::fromUtf8(textosPulsos[i]), fraPulsos),
+                                       QStringLiteral("optPulsos_%1").arg(i));
         grupoPulsos_->addButton(optPulsos[size_t(i)], i);
         pulsos->addWidget(optPulsos[size_t(i)]);
     }
@@ -101,17 +100,11 @@ frmCfgGeneral::frmCfgGeneral(QWidget* parent) : VentanaEditor(parent)
     CMemoria = comboEditable(this, "CMemoria", {QStringLiteral("Si"), QStringLiteral("No")});
     RAlarmas = cajaNumerica(this, "RAlarmas", false);
 
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
-    cmdOK = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    chkVeleta = new QCheckBox(QStringLiteral("Veleta conectada en entrada analógica 1"), this);
-    chkVeleta->setObjectName(QStringLiteral("chkVeleta"));
+    cmdAyuda = botonNombrado(this, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Aceptar"), true);
+    cmdCancel = botonNombrado(this, "cmdCancel", QStringLiteral("&Cancelar"));
+    chkVeleta = nombrar(new QCheckBox(QStringLiteral("Veleta conectada en entrada analógica 1"), this),
+                        "chkVeleta");
     chkVeleta->setVisible(false);
 
     auto* grid = new QGridLayout(this);
@@ -174,18 +167,6 @@ frmCfgGeneral::frmCfgGeneral(QWidget* parent) : VentanaEditor(parent)
     modRTU::AplicarAyuda(this);
 }
 
-std::shared_ptr<CFGGeneralColl> frmCfgGeneral::ColeccionCFG()
-{
-    if (!cParam)
-        cParam = std::make_shared<CFGGeneralColl>();
-    return cParam;
-}
-
-void frmCfgGeneral::setColeccionCFG(std::shared_ptr<CFGGeneralColl> coleccion)
-{
-    cParam = std::move(coleccion);
-}
-
 void frmCfgGeneral::Seleccionar(int opcion)
 {
     optPulsos[size_t(opcion)]->setChecked(true);
@@ -193,8 +174,7 @@ void frmCfgGeneral::Seleccionar(int opcion)
 
 void frmCfgGeneral::CargarListaParamGral(std::shared_ptr<CFGGeneralColl> ocV)
 {
-    if (ocV)
-        cParam = std::move(ocV);
+    TomarColeccion(std::move(ocV));
     const RecordsetPtr rs = ColeccionCFG()->GetRecMembers();
     if (!rs)
         raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto);
@@ -291,7 +271,7 @@ void frmCfgGeneral::optPulsos_Click(int Index)
 
 registros::ValoresCFGGeneral frmCfgGeneral::ValoresControles() const
 {
-    using editores::NumeroDeTexto;
+    using cajas::NumeroDeTexto;
     registros::ValoresCFGGeneral v;
     v.nroSerie = NumeroDeTexto(NSerie->text());
     v.comIdent = NumeroDeTexto(Identificacion->text());
@@ -370,8 +350,7 @@ void frmCfgGeneral::cmdOK_Click()
         editores::ProcesarEventos();
         hide();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("cmdOK_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("cmdOK_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
 }

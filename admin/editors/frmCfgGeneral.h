@@ -3,6 +3,8 @@
 // last read, checked, confirmed and written back as the 16-byte record at register 1000.
 
 #include "CFGGeneralColl.h"
+#include "ColeccionEditor.h"
+#include "Controles.h"
 #include "RegistrosEscritura.h"
 #include "VentanaEditor.h"
 
@@ -10,16 +12,7 @@
 #include <array>
 #include <memory>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-class frmCfgGeneral : public VentanaEditor {
+class frmCfgGeneral : public VentanaEditor, public ColeccionEditor<CFGGeneralColl> {
 public:
     static constexpr int ContextoAyuda = 3;
 
@@ -33,11 +26,8 @@ public:
     bool Acepto = false;
     bool Configurar = false;
     bool LoginDone = false;
-    std::shared_ptr<CFGGeneralColl> cParam;
 
     // The collection: created empty at the first read, the same one afterwards.
-    std::shared_ptr<CFGGeneralColl> ColeccionCFG();
-    void setColeccionCFG(std::shared_ptr<CFGGeneralColl> coleccion);
 
     // Fills the controls from the collection (a given one becomes the window's). Errors of
     // the fill reach the caller; what follows it (link and firmware rules) ignores them.

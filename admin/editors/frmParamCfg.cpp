@@ -1,10 +1,13 @@
 #include "frmParamCfg.h"
 
+#include "AyudaPrograma.h"
+#include "CajasTexto.h"
+#include "Controles.h"
+#include "ErroresPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "UtilEditores.h"
 #include "UtilObjetos.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,12 +47,9 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     setObjectName(QStringLiteral("frmParamCfg"));
     help::setHelpContext(this, ContextoAyuda);
 
-    FramePPal = new QGroupBox(this);
-    FramePPal->setObjectName(QStringLiteral("FramePPal"));
-    Habilitado = new QCheckBox(QStringLiteral("Habilitado"), FramePPal);
-    Habilitado->setObjectName(QStringLiteral("Habilitado"));
-    lblCanal = new QLabel(QStringLiteral("Canal:"), FramePPal);
-    lblCanal->setObjectName(QStringLiteral("lblCanal"));
+    FramePPal = nombrar(new QGroupBox(this), "FramePPal");
+    Habilitado = nombrar(new QCheckBox(QStringLiteral("Habilitado"), FramePPal), "Habilitado");
+    lblCanal = nombrar(new QLabel(QStringLiteral("Canal:"), FramePPal), "lblCanal");
     Canal = caja(FramePPal, QStringLiteral("Canal"));
     Canal->setEnabled(false);
     auto* ppal = new QHBoxLayout(FramePPal);
@@ -58,8 +58,7 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     ppal->addWidget(lblCanal);
     ppal->addWidget(Canal);
 
-    Frame16 = new QGroupBox(QStringLiteral("Configuración"), this);
-    Frame16->setObjectName(QStringLiteral("Frame16"));
+    Frame16 = nombrar(new QGroupBox(QStringLiteral("Configuración"), this), "Frame16");
     Identificacion = caja(Frame16, QStringLiteral("Identificacion"));
     Identificacion->setMaxLength(10);
     Unidades = caja(Frame16, QStringLiteral("Unidades"));
@@ -87,10 +86,8 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     Frame9 = new QGroupBox(
         QStringLiteral("Alarmas  (expresadas en UI - evaluadas sobre la medición en bornera)"), this);
     Frame9->setObjectName(QStringLiteral("Frame9"));
-    Frame1 = new QGroupBox(QStringLiteral("Máxima"), Frame9);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame2 = new QGroupBox(QStringLiteral("Mínima"), Frame9);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame1 = nombrar(new QGroupBox(QStringLiteral("Máxima"), Frame9), "Frame1");
+    Frame2 = nombrar(new QGroupBox(QStringLiteral("Mínima"), Frame9), "Frame2");
     auto* g1 = new QGridLayout(Frame1);
     auto* g2 = new QGridLayout(Frame2);
     for (int i = 0; i < 4; ++i) {
@@ -101,21 +98,19 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
         lblAlarmas[size_t(i)] =
             new QLabel(i < 2 ? QStringLiteral("Activación") : QStringLiteral("Desactivación"), marco);
         lblAlarmas[size_t(i)]->setObjectName(QStringLiteral("lblAlarmas_%1").arg(i));
-        lblUnidad[size_t(i)] = new QLabel(marco);
-        lblUnidad[size_t(i)]->setObjectName(QStringLiteral("lblUnidad_%1").arg(i));
+        lblUnidad[size_t(i)] = nombrar(new QLabel(marco), QStringLiteral("lblUnidad_%1").arg(i));
         const int fila = i / 2;
         g->addWidget(lblAlarmas[size_t(i)], fila, 0);
         g->addWidget(Alarmas[size_t(i)], fila, 1);
         g->addWidget(lblUnidad[size_t(i)], fila, 2);
-        editores::FiltrarTeclas(Alarmas[size_t(i)], editores::Teclas::Decimal);
-        editores::SeleccionarAlEnfocar(Alarmas[size_t(i)]);
+        cajas::FiltrarTeclas(Alarmas[size_t(i)], cajas::Teclas::Decimal);
+        cajas::SeleccionarAlEnfocar(Alarmas[size_t(i)]);
     }
     auto* g9 = new QHBoxLayout(Frame9);
     g9->addWidget(Frame1);
     g9->addWidget(Frame2);
 
-    FrameCFG = new QGroupBox(QStringLiteral("Puntos de escalado"), this);
-    FrameCFG->setObjectName(QStringLiteral("FrameCFG"));
+    FrameCFG = nombrar(new QGroupBox(QStringLiteral("Puntos de escalado"), this), "FrameCFG");
     auto* gc = new QGridLayout(FrameCFG);
     for (int k = 1; k <= 9; ++k) {
         QLineEdit*& c = Cuenta[size_t(k - 1)];
@@ -124,8 +119,8 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
         u = caja(FrameCFG, QStringLiteral("Unidad%1").arg(k));
         // Curve points are signed 16-bit numbers: a minus may stand in front.
         for (QLineEdit* x : {c, u}) {
-            editores::FiltrarTeclas(x, editores::Teclas::EnteroConSigno);
-            editores::SeleccionarAlEnfocar(x);
+            cajas::FiltrarTeclas(x, cajas::Teclas::EnteroConSigno);
+            cajas::SeleccionarAlEnfocar(x);
         }
         gc->addWidget(new QLabel(QStringLiteral("Cuenta %1:").arg(k), FrameCFG), k - 1, 0);
         gc->addWidget(c, k - 1, 1);
@@ -134,17 +129,9 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     }
 
     auto* botones = new QHBoxLayout;
-    const char* const textos[2] = {"Aceptar", "Cancelar"};
-    for (int i = 0; i < 2; ++i) {
-        cmd[size_t(i)] = new QPushButton(QString::fromLatin1(textos[i]), this);
-        cmd[size_t(i)]->setObjectName(QStringLiteral("cmd_%1").arg(i));
-        cmd[size_t(i)]->setAutoDefault(false);
-        connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
-        botones->addWidget(cmd[size_t(i)]);
-    }
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
+    CrearBotones(this, cmd, cmdAyuda, [this](int i) { cmd_Click(i); }, [this] { cmdAyuda_Click(); });
+    botones->addWidget(cmd[0]);
+    botones->addWidget(cmd[1]);
     botones->addStretch();
     botones->addWidget(cmdAyuda);
 
@@ -156,7 +143,6 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     todo->addLayout(botones, 3, 0, 1, 2);
     FijarTamano();
 
-    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
     connect(Habilitado, &QCheckBox::toggled, this, [this] { Habilitado_Click(); });
     connect(Identificacion, &QLineEdit::textChanged, this,
             [this](const QString& t) { setWindowTitle(t); });
@@ -176,7 +162,7 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     }
 
     // Load: the decimal separator of the user's regional format.
-    decimalEsPunto_ = editores::DecimalEsPunto();
+    decimalEsPunto_ = cajas::DecimalEsPunto();
     modRTU::AplicarAyuda(this);
 }
 
@@ -199,10 +185,10 @@ void frmParamCfg::MostrarConfiguracion()
     setWindowTitle(Identificacion->text());
     for (QLabel* l : lblUnidad)
         l->setText(Unidades->text());
-    Alarmas[0]->setText(editores::TextoRegional(c.AlarmaAlta));
-    Alarmas[1]->setText(editores::TextoRegional(c.AlarmaBaja));
-    Alarmas[2]->setText(editores::TextoRegional(c.HisterAlta));
-    Alarmas[3]->setText(editores::TextoRegional(c.HisterBaja));
+    Alarmas[0]->setText(cajas::TextoRegional(c.AlarmaAlta));
+    Alarmas[1]->setText(cajas::TextoRegional(c.AlarmaBaja));
+    Alarmas[2]->setText(cajas::TextoRegional(c.HisterAlta));
+    Alarmas[3]->setText(cajas::TextoRegional(c.HisterBaja));
     Temporizado->setText(QString::number(c.temp));
     UtilControles::SeleccionarItemData(*cboTemporizador, c.temp);
     Promedio->setText(QString::number(c.prom));
@@ -234,7 +220,7 @@ QStringList frmParamCfg::ValidarPuntos() const
         for (const auto& [cajaPunto, nombre] :
              {std::pair{Cuenta[size_t(k - 1)], QStringLiteral("Cuenta %1").arg(k)},
               std::pair{Unidad[size_t(k - 1)], QStringLiteral("Unidad %1").arg(k)}}) {
-            const int64_t v = editores::NumeroDeTexto(cajaPunto->text());
+            const int64_t v = cajas::NumeroDeTexto(cajaPunto->text());
             if (v < -32768 || v > 32767)
                 m << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(nombre);
         }
@@ -243,7 +229,7 @@ QStringList frmParamCfg::ValidarPuntos() const
          {std::pair{Promedio, QStringLiteral("Promedio")},
           std::pair{Temporizado, QStringLiteral("Temporizador")},
           std::pair{Decimales, QStringLiteral("Decimales")}}) {
-        const int64_t v = editores::NumeroDeTexto(oculta->text());
+        const int64_t v = cajas::NumeroDeTexto(oculta->text());
         if (v < -32768 || v > 32767)
             m << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(nombre);
     }
@@ -261,15 +247,15 @@ bool frmParamCfg::CargarEntradasAnalogicas()
         return false;
     }
     CFGEAnalogicas& c = *Configuracion_;
-    auto entero = [](QLineEdit* x) { return int16_t(editores::NumeroDeTexto(x->text())); };
+    auto entero = [](QLineEdit* x) { return int16_t(cajas::NumeroDeTexto(x->text())); };
     c.ident = Identificacion->text();
     c.units = Unidades->text();
     c.hab = Habilitado->isChecked() ? 1 : 0;
     c.prom = entero(Promedio);
-    c.AlarmaBaja = editores::NumeroRegional(Alarmas[1]->text());
-    c.AlarmaAlta = editores::NumeroRegional(Alarmas[0]->text());
-    c.HisterAlta = editores::NumeroRegional(Alarmas[2]->text());
-    c.HisterBaja = editores::NumeroRegional(Alarmas[3]->text());
+    c.AlarmaBaja = cajas::NumeroRegional(Alarmas[1]->text());
+    c.AlarmaAlta = cajas::NumeroRegional(Alarmas[0]->text());
+    c.HisterAlta = cajas::NumeroRegional(Alarmas[2]->text());
+    c.HisterBaja = cajas::NumeroRegional(Alarmas[3]->text());
     c.temp = entero(Temporizado);
     c.Decimales = entero(Decimales);
     for (int k = 1; k <= 9; ++k) {
@@ -303,8 +289,8 @@ void frmParamCfg::cmd_Click(int Index)
             hide();
         }
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParamCfg"), QStringLiteral("cmd_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParamCfg"),
+                                                            QStringLiteral("cmd_Click"));
         MessageService::current().show(
             this,
             QStringLiteral("La operación solicitada no puede ser completada\r\n[%1]").arg(e.description()),

@@ -4,18 +4,12 @@
 // curve. It edits the collection's object in place and never talks to the RTU.
 
 #include "CFGEAnalogicas.h"
+#include "Controles.h"
 #include "VentanaEditor.h"
 
 #include <QStringList>
 #include <array>
 #include <memory>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class frmParamCfg : public VentanaEditor {
 public:

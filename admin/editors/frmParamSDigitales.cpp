@@ -1,14 +1,16 @@
 #include "frmParamSDigitales.h"
 
+#include "AyudaPrograma.h"
 #include "Conversions.h"
 #include "DialogRunner.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "LogicasAvanzadas.h"
 #include "MessageService.h"
 #include "RegistrosEscritura.h"
 #include "UiUtil.h"
 #include "UtilEditores.h"
 #include "frmSDigitales.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QMenu>
@@ -50,22 +52,9 @@ frmParamSDigitales::frmParamSDigitales(QWidget* parent)
     modRTU::AplicarAyuda(this);
 }
 
-std::shared_ptr<CFGSalidasDigColl> frmParamSDigitales::ColeccionCFG()
-{
-    if (!cParam)
-        cParam = std::make_shared<CFGSalidasDigColl>();
-    return cParam;
-}
-
-void frmParamSDigitales::setColeccionCFG(std::shared_ptr<CFGSalidasDigColl> coleccion)
-{
-    cParam = std::move(coleccion);
-}
-
 void frmParamSDigitales::RecargarListaParam(std::shared_ptr<CFGSalidasDigColl> ocV)
 {
-    if (ocV)
-        cParam = std::move(ocV);
+    TomarColeccion(std::move(ocV));
     RecordsetPtr rs = ColeccionCFG()->GetRecMembers();
     Lista->clear();
     int salida = 1;
@@ -111,8 +100,8 @@ void frmParamSDigitales::Editar()
             RecargarListaParam(cParam);
         editor.reset();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParamSDigitales"), QStringLiteral("Editar"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParamSDigitales"),
+                                                            QStringLiteral("Editar"));
         editor.reset();
         espera.reset();
         MessageService::current().show(
@@ -208,9 +197,8 @@ void frmParamSDigitales::cmd_Click(int Index)
         }
         editores::ProcesarEventos();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParamSDigitales"),
-                               QStringLiteral("cmd_Click( %1 )").arg(Index));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParamSDigitales"),
+                                                            QStringLiteral("cmd_Click( %1 )").arg(Index));
         Acepto = false;
         setEnabled(true);
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),

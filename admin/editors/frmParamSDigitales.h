@@ -5,22 +5,21 @@
 // an output driven by advanced logic right after its record.
 
 #include "CFGSalidasDigColl.h"
+#include "ColeccionEditor.h"
+#include "Controles.h"
 #include "ListaCanales.h"
 #include "Recordset.h"
 
 #include <memory>
 
 class LogicasAvanzadas;
-class QAction;
-class QMenu;
 
-class frmParamSDigitales : public ListaCanales {
+class frmParamSDigitales : public ListaCanales, public ColeccionEditor<CFGSalidasDigColl> {
 public:
     static constexpr int ContextoAyuda = 12;
 
     explicit frmParamSDigitales(QWidget* parent = nullptr);
 
-    std::shared_ptr<CFGSalidasDigColl> cParam;
     bool Grabar = false;
     bool Acepto = false;
     bool Configurar = false;
@@ -31,8 +30,6 @@ public:
 
     // The analog-input record set, passed on to the editor for the input names.
     void setRecordEAs(const RecordsetPtr& entradas) { RecordEAs_ = entradas; }
-    std::shared_ptr<CFGSalidasDigColl> ColeccionCFG();
-    void setColeccionCFG(std::shared_ptr<CFGSalidasDigColl> coleccion);
     void RecargarListaParam(std::shared_ptr<CFGSalidasDigColl> ocV = nullptr);
     // Encodes the current row of a RecMembersCFGSalidasDig and writes it from register
     // DirMem on; true when the RTU answered.

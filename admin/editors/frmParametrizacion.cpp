@@ -1,14 +1,16 @@
 #include "frmParametrizacion.h"
 
+#include "AyudaPrograma.h"
 #include "Conversions.h"
 #include "DialogRunner.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "RegistrosEscritura.h"
 #include "UiUtil.h"
 #include "UtilEditores.h"
 #include "frmParamCfg.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QMenu>
@@ -65,22 +67,9 @@ frmParametrizacion::frmParametrizacion(QWidget* parent)
     modRTU::AplicarAyuda(this);
 }
 
-std::shared_ptr<CFGEAnalogicasColl> frmParametrizacion::ColeccionCFG()
-{
-    if (!cParam)
-        cParam = std::make_shared<CFGEAnalogicasColl>();
-    return cParam;
-}
-
-void frmParametrizacion::setColeccionCFG(std::shared_ptr<CFGEAnalogicasColl> coleccion)
-{
-    cParam = std::move(coleccion);
-}
-
 void frmParametrizacion::RecargarListaParam(std::shared_ptr<CFGEAnalogicasColl> ocV)
 {
-    if (ocV)
-        cParam = std::move(ocV);
+    TomarColeccion(std::move(ocV));
     RecordsetPtr rs = ColeccionCFG()->GetRecMembers(false);
     Lista->clear();
     int canal = 1;
@@ -123,8 +112,8 @@ void frmParametrizacion::Editar()
         }
         editor.reset();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParametrizacion"), QStringLiteral("Editar"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParametrizacion"),
+                                                            QStringLiteral("Editar"));
         editor.reset();
         espera.reset();
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Lectura, e.description()),
@@ -191,9 +180,8 @@ void frmParametrizacion::cmd_Click(int Index)
             hide();
         }
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmParametros"),
-                               QStringLiteral("cmd_Click( %1 )").arg(Index));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmParametros"),
+                                                            QStringLiteral("cmd_Click( %1 )").arg(Index));
         Acepto = false;
         setEnabled(true);
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),

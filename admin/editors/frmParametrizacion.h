@@ -4,21 +4,19 @@
 // registers of its own input number.
 
 #include "CFGEAnalogicasColl.h"
+#include "ColeccionEditor.h"
+#include "Controles.h"
 #include "ListaCanales.h"
 #include "Recordset.h"
 
 #include <memory>
 
-class QAction;
-class QMenu;
-
-class frmParametrizacion : public ListaCanales {
+class frmParametrizacion : public ListaCanales, public ColeccionEditor<CFGEAnalogicasColl> {
 public:
     static constexpr int ContextoAyuda = 11;
 
     explicit frmParametrizacion(QWidget* parent = nullptr);
 
-    std::shared_ptr<CFGEAnalogicasColl> cParam;
     bool Grabar = false;
     bool Acepto = false;
     // The tags of the channels accepted in the editor, each followed by "#".
@@ -28,8 +26,6 @@ public:
     bool LoginDone = false;
     QString RelPilasCanal;
 
-    std::shared_ptr<CFGEAnalogicasColl> ColeccionCFG();
-    void setColeccionCFG(std::shared_ptr<CFGEAnalogicasColl> coleccion);
     // Refills the list from the collection (a given one becomes the window's).
     void RecargarListaParam(std::shared_ptr<CFGEAnalogicasColl> ocV = nullptr);
     // Encodes the current row of a RecMembersCFGEAnalogicas and writes it from register

@@ -1,8 +1,12 @@
 #include "frmSDigitales.h"
 
+#include "AyudaPrograma.h"
 #include "CamposRegistro.h"
+#include "Controles.h"
 #include "Conversions.h"
 #include "DialogRunner.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "LogicasAvanzadas.h"
 #include "MessageService.h"
@@ -10,7 +14,6 @@
 #include "UiUtil.h"
 #include "UtilEditores.h"
 #include "frmlogAvanzada.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -34,8 +37,7 @@ frmSDigitales::frmSDigitales(QWidget* parent) : VentanaEditor(parent)
     setObjectName(QStringLiteral("frmSDigitales"));
     help::setHelpContext(this, ContextoAyuda);
 
-    FramePPal = new QGroupBox(this);
-    FramePPal->setObjectName(QStringLiteral("FramePPal"));
+    FramePPal = nombrar(new QGroupBox(this), "FramePPal");
     auto texto = [&](const char* nombre, int largo) {
         auto* c = new QLineEdit(FramePPal);
         c->setObjectName(QString::fromLatin1(nombre));
@@ -50,45 +52,39 @@ frmSDigitales::frmSDigitales(QWidget* parent) : VentanaEditor(parent)
     ppal->addRow(QStringLiteral("Text ON:"), TextON);
     ppal->addRow(QStringLiteral("Text OFF:"), TextOFF);
 
-    Frame16 = new QGroupBox(QStringLiteral("Configuración"), this);
-    Frame16->setObjectName(QStringLiteral("Frame16"));
-    LogicaInterna = new QCheckBox(QStringLiteral("Habilitar Lógica Interna"), Frame16);
-    LogicaInterna->setObjectName(QStringLiteral("LogicaInterna"));
+    Frame16 = nombrar(new QGroupBox(QStringLiteral("Configuración"), this), "Frame16");
+    LogicaInterna = nombrar(new QCheckBox(QStringLiteral("Habilitar Lógica Interna"), Frame16),
+                            "LogicaInterna");
     grupoLogica_ = new QButtonGroup(this);
     const char* const opciones[2] = {"Convencional", "Avanzada"};
     for (int i = 0; i < 2; ++i) {
-        optLogica[size_t(i)] = new QRadioButton(QString::fromLatin1(opciones[i]), Frame16);
-        optLogica[size_t(i)]->setObjectName(QStringLiteral("optLogica_%1").arg(i));
+        optLogica[size_t(i)] = nombrar(new QRadioButton(QString::fromLatin1(opciones[i]), Frame16),
+                                       QStringLiteral("optLogica_%1").arg(i));
         grupoLogica_->addButton(optLogica[size_t(i)], i);
     }
-    Retiene = new QCheckBox(QStringLiteral("Retiene Conmutación "), Frame16);
-    Retiene->setObjectName(QStringLiteral("Retiene"));
+    Retiene = nombrar(new QCheckBox(QStringLiteral("Retiene Conmutación "), Frame16), "Retiene");
 
-    Frame9 = new QGroupBox(QStringLiteral("Logica Interna convencional"), Frame16);
-    Frame9->setObjectName(QStringLiteral("Frame9"));
+    Frame9 = nombrar(new QGroupBox(QStringLiteral("Logica Interna convencional"), Frame16), "Frame9");
     auto* g9 = new QGridLayout(Frame9);
     const char* const columnas[3] = {"Alarma Mínima", "Alarma Máxima", "Falla de Sensor"};
     for (int c = 0; c < 3; ++c) {
-        lblAlarmas[size_t(c)] = new QLabel(QString::fromUtf8(columnas[c]), Frame9);
-        lblAlarmas[size_t(c)]->setObjectName(QStringLiteral("lblAlarmas_%1").arg(c));
+        lblAlarmas[size_t(c)] = nombrar(new QLabel(QString::fromUtf8(columnas[c]), Frame9),
+                                        QStringLiteral("lblAlarmas_%1").arg(c));
         g9->addWidget(lblAlarmas[size_t(c)], 0, c + 1);
     }
     for (int n = 0; n < 4; ++n) {
-        LblEA[size_t(n)] = new QLabel(QStringLiteral("EA%1").arg(n + 1), Frame9);
-        LblEA[size_t(n)]->setObjectName(QStringLiteral("LblEA_%1").arg(n));
+        LblEA[size_t(n)] = nombrar(new QLabel(QStringLiteral("EA%1").arg(n + 1), Frame9),
+                                   QStringLiteral("LblEA_%1").arg(n));
         g9->addWidget(LblEA[size_t(n)], n + 1, 0);
         for (int c = 0; c < 3; ++c) {
             const int i = 3 * n + c;
-            Check1[size_t(i)] = new QCheckBox(Frame9);
-            Check1[size_t(i)]->setObjectName(QStringLiteral("Check1_%1").arg(i));
+            Check1[size_t(i)] = nombrar(new QCheckBox(Frame9), QStringLiteral("Check1_%1").arg(i));
             g9->addWidget(Check1[size_t(i)], n + 1, c + 1, Qt::AlignCenter);
         }
     }
 
-    fraAvanzada = new QGroupBox(QStringLiteral("Logica Interna Avanzada"), Frame16);
-    fraAvanzada->setObjectName(QStringLiteral("fraAvanzada"));
-    Toolbar1 = new QToolBar(fraAvanzada);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    fraAvanzada = nombrar(new QGroupBox(QStringLiteral("Logica Interna Avanzada"), Frame16), "fraAvanzada");
+    Toolbar1 = nombrar(new QToolBar(fraAvanzada), "Toolbar1");
     const struct {
         const char* clave;
         const char* tip;
@@ -108,8 +104,7 @@ frmSDigitales::frmSDigitales(QWidget* parent) : VentanaEditor(parent)
         a->setToolTip(QString::fromLatin1(b.tip));
         connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(clave); });
     }
-    lstAdvanced = new QTreeWidget(fraAvanzada);
-    lstAdvanced->setObjectName(QStringLiteral("lstAdvanced"));
+    lstAdvanced = nombrar(new QTreeWidget(fraAvanzada), "lstAdvanced");
     lstAdvanced->setRootIsDecorated(false);
     lstAdvanced->setHeaderLabels({QStringLiteral("Termino")});
     lstAdvanced->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -127,20 +122,10 @@ frmSDigitales::frmSDigitales(QWidget* parent) : VentanaEditor(parent)
     g16->addWidget(fraAvanzada, 1, 2, 1, 2);
 
     auto* tira = new QHBoxLayout;
-    const char* const textos[2] = {"Aceptar", "Cancelar"};
+    CrearBotones(this, cmd, cmdAyuda, [this](int i) { cmd_Click(i); }, [this] { cmdAyuda_Click(); });
     tira->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        cmd[size_t(i)] = new QPushButton(QString::fromLatin1(textos[i]), this);
-        cmd[size_t(i)]->setObjectName(QStringLiteral("cmd_%1").arg(i));
-        cmd[size_t(i)]->setAutoDefault(false);
-        connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
-        tira->addWidget(cmd[size_t(i)]);
-    }
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
-    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
-    tira->addWidget(cmdAyuda);
+    for (QPushButton* b : {cmd[0], cmd[1], cmdAyuda})
+        tira->addWidget(b);
 
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(FramePPal);
@@ -349,8 +334,8 @@ void frmSDigitales::EditarAvanzada(bool nuevo)
         }
         editor.reset();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmSDigitales"), QStringLiteral("EditarAvanzada"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmSDigitales"),
+                                                            QStringLiteral("EditarAvanzada"));
         editor.reset();
         espera.reset();
         MessageService::current().show(
@@ -400,8 +385,8 @@ void frmSDigitales::EliminarAvanzada()
             }
         }
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmSDigitales"), QStringLiteral("EliminarAvanzada"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmSDigitales"),
+                                                            QStringLiteral("EliminarAvanzada"));
         MessageService::current().show(
             this, QStringLiteral("La operación solicitada no puede ser completada\r\n[%1]").arg(e.description()),
             MessageButtons::Ok, MessageIcon::Critical, windowTitle());

@@ -7,6 +7,7 @@
 // what it held when the window was filled. Nothing is sent to the RTU here.
 
 #include "CFGSalidasDig.h"
+#include "Controles.h"
 #include "LogicaAvanzada.h"
 #include "Recordset.h"
 #include "VentanaEditor.h"
@@ -15,16 +16,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QToolBar;
-class QTreeWidget;
 
 class frmSDigitales : public VentanaEditor {
 public:

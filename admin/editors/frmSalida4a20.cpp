@@ -1,11 +1,13 @@
 #include "frmSalida4a20.h"
 
+#include "AyudaPrograma.h"
+#include "CajasTexto.h"
 #include "CamposRegistro.h"
+#include "Controles.h"
 #include "Conversions.h"
-#include "HelpService.h"
+#include "ErroresPrograma.h"
 #include "MessageService.h"
 #include "UtilEditores.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -22,46 +24,29 @@ const QString kObjeto = QStringLiteral("frmSalida420");
 
 frmSalida4a20::frmSalida4a20(QWidget* parent) : VentanaEditor(parent)
 {
-    setObjectName(QStringLiteral("frmSalida4a20"));
-    setWindowTitle(QStringLiteral("Salida 4 a 20 mA"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmSalida4a20", QStringLiteral("Salida 4 a 20 mA"), ContextoAyuda);
 
-    Frame1 = new QGroupBox(QStringLiteral("Configuración"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Entrada = new QLineEdit(Frame1);
-    Entrada->setObjectName(QStringLiteral("Entrada"));
-    LogicaInterna = new QCheckBox(QStringLiteral("Habilitar Lógica Interna"), Frame1);
-    LogicaInterna->setObjectName(QStringLiteral("LogicaInterna"));
+    Frame1 = nombrar(new QGroupBox(QStringLiteral("Configuración"), this), "Frame1");
+    Entrada = nombrar(new QLineEdit(Frame1), "Entrada");
+    LogicaInterna = nombrar(new QCheckBox(QStringLiteral("Habilitar Lógica Interna"), Frame1),
+                            "LogicaInterna");
     auto* f1 = new QFormLayout(Frame1);
     f1->addRow(QStringLiteral("Conectada a entrada:"), Entrada);
     f1->addRow(LogicaInterna);
 
-    Frame2 = new QGroupBox(QStringLiteral("Escalado"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Cuenta4 = new QLineEdit(Frame2);
-    Cuenta4->setObjectName(QStringLiteral("Cuenta4"));
-    Cuenta20 = new QLineEdit(Frame2);
-    Cuenta20->setObjectName(QStringLiteral("Cuenta20"));
+    Frame2 = nombrar(new QGroupBox(QStringLiteral("Escalado"), this), "Frame2");
+    Cuenta4 = nombrar(new QLineEdit(Frame2), "Cuenta4");
+    Cuenta20 = nombrar(new QLineEdit(Frame2), "Cuenta20");
     auto* f2 = new QFormLayout(Frame2);
     f2->addRow(QStringLiteral("Cuenta a 4 mA:"), Cuenta4);
     f2->addRow(QStringLiteral("Cuenta a 20 mA:"), Cuenta20);
     for (QLineEdit* caja : {Entrada, Cuenta4, Cuenta20})
-        editores::FiltrarTeclas(caja, editores::Teclas::Digitos);
+        cajas::FiltrarTeclas(caja, cajas::Teclas::Digitos);
 
-    const char* const textos[2] = {"Aceptar", "Cancelar"};
+    CrearBotones(this, cmd, cmdAyuda, [this](int i) { cmd_Click(i); }, [this] { cmdAyuda_Click(); });
     auto* botones = new QHBoxLayout;
-    for (int i = 0; i < 2; ++i) {
-        cmd[size_t(i)] = new QPushButton(QString::fromLatin1(textos[i]), this);
-        cmd[size_t(i)]->setObjectName(QStringLiteral("cmd_%1").arg(i));
-        cmd[size_t(i)]->setAutoDefault(false);
-        connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
-        botones->addWidget(cmd[size_t(i)]);
-    }
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
-    botones->addWidget(cmdAyuda);
-    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
+    for (QPushButton* b : {cmd[0], cmd[1], cmdAyuda})
+        botones->addWidget(b);
 
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(Frame1);
@@ -77,22 +62,9 @@ frmSalida4a20::frmSalida4a20(QWidget* parent) : VentanaEditor(parent)
     modRTU::AplicarAyuda(this);
 }
 
-std::shared_ptr<CFG4a20Coll> frmSalida4a20::ColeccionCFG()
-{
-    if (!cParam)
-        cParam = std::make_shared<CFG4a20Coll>();
-    return cParam;
-}
-
-void frmSalida4a20::setColeccionCFG(std::shared_ptr<CFG4a20Coll> coleccion)
-{
-    cParam = std::move(coleccion);
-}
-
 void frmSalida4a20::CargarDatos(std::shared_ptr<CFG4a20Coll> ocV)
 {
-    if (ocV)
-        cParam = std::move(ocV);
+    TomarColeccion(std::move(ocV));
     RecordsetPtr rs = ColeccionCFG()->GetRecMembers();
     if (rs && rs->recordCount() > 0) {
         rs->moveFirst();
@@ -112,9 +84,9 @@ registros::ValoresCFGS4a20 frmSalida4a20::ValoresControles() const
 {
     registros::ValoresCFGS4a20 v;
     v.logInt = LogicaInterna->isChecked() ? 1 : 0;
-    v.aiSetup = editores::NumeroDeTexto(Entrada->text());
-    v.cta4mA = editores::NumeroDeTexto(Cuenta4->text());
-    v.cta20mA = editores::NumeroDeTexto(Cuenta20->text());
+    v.aiSetup = cajas::NumeroDeTexto(Entrada->text());
+    v.cta4mA = cajas::NumeroDeTexto(Cuenta4->text());
+    v.cta20mA = cajas::NumeroDeTexto(Cuenta20->text());
     return v;
 }
 
@@ -174,8 +146,7 @@ void frmSalida4a20::cmd_Click(int Index)
         }
         editores::ProcesarEventos();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("cmd_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("cmd_Click"));
         setEnabled(true);
         MessageService::current().show(
             this,

@@ -4,18 +4,15 @@
 // register 1168.
 
 #include "CFG4a20Coll.h"
+#include "ColeccionEditor.h"
+#include "Controles.h"
 #include "RegistrosEscritura.h"
 #include "VentanaEditor.h"
 
 #include <array>
 #include <memory>
 
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-
-class frmSalida4a20 : public VentanaEditor {
+class frmSalida4a20 : public VentanaEditor, public ColeccionEditor<CFG4a20Coll> {
 public:
     static constexpr int ContextoAyuda = 16;
 
@@ -24,10 +21,6 @@ public:
     bool Grabar = false;      // true once the RTU answered the write
     bool Acepto = false;      // true as soon as "Aceptar" is pressed
     bool Configurar = false;
-    std::shared_ptr<CFG4a20Coll> cParam;
-
-    std::shared_ptr<CFG4a20Coll> ColeccionCFG();
-    void setColeccionCFG(std::shared_ptr<CFG4a20Coll> coleccion);
 
     // Fills the controls from the first row of the collection (a given one becomes the
     // window's). Errors reach the caller.

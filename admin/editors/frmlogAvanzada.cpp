@@ -1,12 +1,13 @@
 #include "frmlogAvanzada.h"
 
+#include "AyudaPrograma.h"
 #include "CamposRegistro.h"
+#include "Controles.h"
 #include "Conversions.h"
-#include "HelpService.h"
+#include "ErroresPrograma.h"
 #include "MessageService.h"
 #include "TextosLogica.h"
 #include "UtilObjetos.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,35 +40,18 @@ QString PersonalizarNombre(const QString& texto, const RecordsetPtr& entradas)
 
 frmlogAvanzada::frmlogAvanzada(QWidget* parent) : VentanaEditor(parent)
 {
-    setObjectName(QStringLiteral("frmlogAvanzada"));
-    setWindowTitle(QStringLiteral("Logica Avanzada"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmlogAvanzada", QStringLiteral("Logica Avanzada"), ContextoAyuda);
 
-    Label1 = new QLabel(QStringLiteral("Operando"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    cboOperando = new QComboBox(this);
-    cboOperando->setObjectName(QStringLiteral("cboOperando"));
-    Label2 = new QLabel(QStringLiteral("Operador"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    cboOperador = new QComboBox(this);
-    cboOperador->setObjectName(QStringLiteral("cboOperador"));
-    chkNegacion = new QCheckBox(QStringLiteral("Negación (NOT)"), this);
-    chkNegacion->setObjectName(QStringLiteral("chkNegación"));
+    Label1 = nombrar(new QLabel(QStringLiteral("Operando"), this), "Label1");
+    cboOperando = nombrar(new QComboBox(this), "cboOperando");
+    Label2 = nombrar(new QLabel(QStringLiteral("Operador"), this), "Label2");
+    cboOperador = nombrar(new QComboBox(this), "cboOperador");
+    chkNegacion = nombrar(new QCheckBox(QStringLiteral("Negación (NOT)"), this), "chkNegación");
 
     auto* botones = new QHBoxLayout;
-    const char* const textos[2] = {"Aceptar", "Cancelar"};
-    for (int i = 0; i < 2; ++i) {
-        cmd[size_t(i)] = new QPushButton(QString::fromLatin1(textos[i]), this);
-        cmd[size_t(i)]->setObjectName(QStringLiteral("cmd_%1").arg(i));
-        cmd[size_t(i)]->setAutoDefault(false);
-        connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
-        botones->addWidget(cmd[size_t(i)]);
-    }
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
-    connect(cmdAyuda, &QPushButton::clicked, this, [this] { cmdAyuda_Click(); });
-    botones->addWidget(cmdAyuda);
+    CrearBotones(this, cmd, cmdAyuda, [this](int i) { cmd_Click(i); }, [this] { cmdAyuda_Click(); });
+    for (QPushButton* b : {cmd[0], cmd[1], cmdAyuda})
+        botones->addWidget(b);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
@@ -124,8 +108,8 @@ void frmlogAvanzada::cmd_Click(int Index)
             hide();
         }
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmLogAvanzada"), QStringLiteral("cmd_Click %1").arg(Index));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmLogAvanzada"),
+                                                            QStringLiteral("cmd_Click %1").arg(Index));
         MessageService::current().show(
             this, QStringLiteral("La operación solicitada no puede ser completada\r\n[%1]").arg(e.description()),
             MessageButtons::Ok, MessageIcon::None, QString());

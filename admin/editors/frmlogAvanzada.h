@@ -3,17 +3,13 @@
 // condition it tests, the operator that joins it to the next term and its negation. The
 // operand entries name the analog inputs with the names the user gave them.
 
+#include "Controles.h"
 #include "LogicaAvanzada.h"
 #include "Recordset.h"
 #include "VentanaEditor.h"
 
 #include <array>
 #include <memory>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
 
 // A text's "EA" and input number replaced by that input's name: the first input n (rows of
 // the analog-input record set in order, field "Ident") whose "EA" and n appears in the text

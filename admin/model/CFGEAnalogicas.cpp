@@ -95,10 +95,11 @@ bool CFGEAnalogicas::CalcularCuentasAlarmasToSave()
         const double escala = std::pow(10.0, double(Decimales));
         const bool mismaCurva = mostrado_.hay && mostrado_.curva == curva_
                                 && mostrado_.decimales == Decimales;
-        const bool aaIgual = mismaCurva && mismoNivel(AlarmaAlta, mostrado_.alarmaAlta);
-        const bool abIgual = mismaCurva && mismoNivel(AlarmaBaja, mostrado_.alarmaBaja);
-        const bool haIgual = mismaCurva && mismoNivel(HisterAlta, mostrado_.histerAlta);
-        const bool hbIgual = mismaCurva && mismoNivel(HisterBaja, mostrado_.histerBaja);
+        const Niveles& visto = mostrado_.niveles;
+        const bool aaIgual = mismaCurva && mismoNivel(AlarmaAlta, visto.alarmaAlta);
+        const bool abIgual = mismaCurva && mismoNivel(AlarmaBaja, visto.alarmaBaja);
+        const bool haIgual = mismaCurva && mismoNivel(HisterAlta, visto.histerAlta);
+        const bool hbIgual = mismaCurva && mismoNivel(HisterBaja, visto.histerBaja);
         if (aaIgual && abIgual && haIgual && hbIgual)
             return true;  // nothing changed since the levels were shown: the counts stay
 
@@ -107,10 +108,11 @@ bool CFGEAnalogicas::CalcularCuentasAlarmasToSave()
             return igual && conservar ? cuentaMostrada
                                       : escalado::cuentasDeUnidades(nivel * escala, curva_);
         };
-        const int16_t cAA = cuentas(AlarmaAlta, aaIgual, mostrado_.cAA);
-        const int16_t cAB = cuentas(AlarmaBaja, abIgual, mostrado_.cAB);
-        const int16_t cHA = cuentas(HisterAlta, haIgual, mostrado_.cHA);
-        const int16_t cHB = cuentas(HisterBaja, hbIgual, mostrado_.cHB);
+        const Cuentas& vistas = mostrado_.cuentas;
+        const int16_t cAA = cuentas(AlarmaAlta, aaIgual, vistas.cAA);
+        const int16_t cAB = cuentas(AlarmaBaja, abIgual, vistas.cAB);
+        const int16_t cHA = cuentas(HisterAlta, haIgual, vistas.cHA);
+        const int16_t cHB = cuentas(HisterBaja, hbIgual, vistas.cHB);
         const int16_t histHigh = diferenciaAbsoluta(cHA, cAA);
         const int16_t histLow = diferenciaAbsoluta(cHB, cAB);
 
@@ -133,36 +135,23 @@ bool CFGEAnalogicas::CalcularUIAlarmasToShow()
     mostrado_.hay = true;
     mostrado_.curva = curva_;
     mostrado_.decimales = Decimales;
-    mostrado_.alarmaAlta = AlarmaAlta;
-    mostrado_.alarmaBaja = AlarmaBaja;
-    mostrado_.histerAlta = HisterAlta;
-    mostrado_.histerBaja = HisterBaja;
+    mostrado_.niveles = Niveles{AlarmaAlta, AlarmaBaja, HisterAlta, HisterBaja};
     try {
-        const int16_t cAA = rt::toInt16(high);
-        const int16_t cAB = rt::toInt16(low);
-        const int16_t cHA = rt::toInt16(high - HistHigh);
-        const int16_t cHB = rt::toInt16(low + HistLow);
-
+        // Each conversion may overflow; nothing is set until all four are formed.
+        const Cuentas c{rt::toInt16(high), rt::toInt16(low), rt::toInt16(high - HistHigh),
+                        rt::toInt16(low + HistLow)};
         const double escala = std::pow(10.0, double(Decimales));
-        const double alarmaAlta = escalado::unidadesDeCuentas(cAA, curva_) / escala;
-        const double alarmaBaja = escalado::unidadesDeCuentas(cAB, curva_) / escala;
-        const double histerAlta = escalado::unidadesDeCuentas(cHA, curva_) / escala;
-        const double histerBaja = escalado::unidadesDeCuentas(cHB, curva_) / escala;
+        auto unidades = [&](int16_t cuentas) { return escalado::unidadesDeCuentas(cuentas, curva_) / escala; };
+        const Niveles n{unidades(c.cAA), unidades(c.cAB), unidades(c.cHA), unidades(c.cHB)};
 
-        AlarmaAlta = alarmaAlta;
-        AlarmaBaja = alarmaBaja;
-        HisterAlta = histerAlta;
-        HisterBaja = histerBaja;
+        AlarmaAlta = n.alarmaAlta;
+        AlarmaBaja = n.alarmaBaja;
+        HisterAlta = n.histerAlta;
+        HisterBaja = n.histerBaja;
 
-        mostrado_.alarmaAlta = alarmaAlta;
-        mostrado_.alarmaBaja = alarmaBaja;
-        mostrado_.histerAlta = histerAlta;
-        mostrado_.histerBaja = histerBaja;
+        mostrado_.niveles = n;
         mostrado_.conCuentas = true;
-        mostrado_.cAA = cAA;
-        mostrado_.cAB = cAB;
-        mostrado_.cHA = cHA;
-        mostrado_.cHB = cHB;
+        mostrado_.cuentas = c;
         return true;
     } catch (const RuntimeError& e) {
         RegistrarErrorModelo(e, kObjeto, QStringLiteral("CalcularUIAlarmasToShow"));

@@ -85,14 +85,22 @@ private:
     std::array<int16_t, 9> ui_{};
     escalado::Curva curva_;
 
+    // The four levels in engineering units (alarm and hysteresis, high and low), and the four
+    // counts of the same levels.
+    struct Niveles {
+        double alarmaAlta = 0, alarmaBaja = 0, histerAlta = 0, histerBaja = 0;
+    };
+    struct Cuentas {
+        int16_t cAA = 0, cAB = 0, cHA = 0, cHB = 0;
+    };
     // The levels as last shown and the counts they came from.
     struct Mostrado {
         bool hay = false;
         escalado::Curva curva{};
         int16_t decimales = 0;
-        double alarmaAlta = 0, alarmaBaja = 0, histerAlta = 0, histerBaja = 0;
+        Niveles niveles;
         bool conCuentas = false;  // the four counts below could be formed
-        int16_t cAA = 0, cAB = 0, cHA = 0, cHB = 0;
+        Cuentas cuentas;
     };
     Mostrado mostrado_;
 };

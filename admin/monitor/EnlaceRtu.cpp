@@ -1,26 +1,16 @@
 #include "EnlaceRtu.h"
 
-#include "Comunicador.h"
+#include "EstadoPrograma.h"
 #include "RuntimeError.h"
-#include "modRTU.h"
 
 namespace enlace {
 
 namespace {
-
 int g_enCurso = 0;
-
-// Marks the module busy while one call waits.
-class EnCurso {
-public:
-    EnCurso() { ++g_enCurso; }
-    ~EnCurso() { --g_enCurso; }
-    EnCurso(const EnCurso&) = delete;
-    EnCurso& operator=(const EnCurso&) = delete;
-};
-
-
 } // namespace
+
+EnCurso::EnCurso() { ++g_enCurso; }
+EnCurso::~EnCurso() { --g_enCurso; }
 
 bool Ocupado() { return g_enCurso > 0; }
 
@@ -31,42 +21,6 @@ void ConfigurarDesdeAjustes()
     const QString puerto = ajustes.readValue(modRTU::kPuerto, 1).toString();
     EnCurso enCurso;
     oComunicador().ConfigurarPort(velocidad + QStringLiteral(",n,8,1"), puerto);
-}
-
-RecordsetPtr CargarDatosIns(int16_t comIdent)
-{
-    EnCurso enCurso;
-    return oComunicador().CargarDatosIns(comIdent);
-}
-RecordsetPtr CargarDatosHistoricos(int16_t traerDesde, int16_t comIdent)
-{
-    EnCurso enCurso;
-    return oComunicador().CargarDatosHistoricos(traerDesde, comIdent);
-}
-double RegistrosEnMem(int16_t comIdent)
-{
-    EnCurso enCurso;
-    return oComunicador().RegistrosEnMem(comIdent);
-}
-bool BorrarMemoria(int16_t comIdent)
-{
-    EnCurso enCurso;
-    return oComunicador().BorrarMemoria(comIdent);
-}
-QString LeerFechaYHora(int16_t comIdent)
-{
-    EnCurso enCurso;
-    return oComunicador().LeerFechaYHora(comIdent);
-}
-bool GrabarFechaYHora(int16_t comIdent)
-{
-    EnCurso enCurso;
-    return oComunicador().GrabarFechaYHora(comIdent);
-}
-bool ResetHv7203(int16_t comIdent)
-{
-    EnCurso enCurso;
-    return oComunicador().ResetHv7203(comIdent);
 }
 
 QString Pedir(int16_t func, int16_t comIdent, double direccion, double puntos, double esperar,

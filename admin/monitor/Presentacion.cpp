@@ -2,8 +2,8 @@
 
 #include "Conversions.h"
 #include "Dates.h"
+#include "ErroresPrograma.h"
 #include "RuntimeError.h"
-#include "modRTU.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -187,8 +187,7 @@ RecordsetPtr PresentacionDeTabla(const TablaHistorica& t)
 
 [[noreturn]] void RegistrarYRelanzar(const char* procedimiento)
 {
-    const RuntimeError e = ErrorActual();
-    RegistrarError(e, kObjeto, QString::fromLatin1(procedimiento));
+    const RuntimeError e = RegistrarErrorActual(kObjeto, QString::fromLatin1(procedimiento));
     raiseAgain(e);
 }
 
@@ -262,54 +261,61 @@ RecordsetPtr PresentacionDatosInstantaneos(const RecordsetPtr& datos, const Reco
     }
 }
 
-TablaHistorica FilasDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg, int16_t canal,
-                                    int32_t desde)
+namespace {
+
+// The historical rows of the channels `canal` to `canal` + `canales` - 1 (every channel of a
+// record when `todos`), with an error logged under the procedure's name and raised again.
+TablaHistorica FilasHistoricas(const char* procedimiento, const RecordsetPtr& datos, const RecordsetPtr& cfg,
+                               int16_t canal, int16_t canales, bool todos, int32_t desde)
 {
     if (!datos)
         return {};
     try {
-        return Recorrer(datos, cfg, canal, 1, false, desde);
+        return Recorrer(datos, cfg, canal, canales, todos, desde);
     } catch (...) {
-        RegistrarYRelanzar("PresentacionDatosHistoricos");
+        RegistrarYRelanzar(procedimiento);
     }
+}
+
+// The display record set of historical rows (none without a record set of data), with an
+// error logged in the same way.
+RecordsetPtr PresentacionHistorica(const char* procedimiento, const RecordsetPtr& datos, const TablaHistorica& t)
+{
+    if (!datos)
+        return nullptr;
+    try {
+        return PresentacionDeTabla(t);
+    } catch (...) {
+        RegistrarYRelanzar(procedimiento);
+    }
+}
+
+} // namespace
+
+TablaHistorica FilasDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg, int16_t canal,
+                                    int32_t desde)
+{
+    return FilasHistoricas("PresentacionDatosHistoricos", datos, cfg, canal, 1, false, desde);
 }
 
 TablaHistorica FilasTodosDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg,
                                          int16_t canales, int32_t desde)
 {
-    if (!datos)
-        return {};
-    try {
-        return Recorrer(datos, cfg, 1, canales, true, desde);
-    } catch (...) {
-        RegistrarYRelanzar("PresentacionTodosDatosHistoricos");
-    }
+    return FilasHistoricas("PresentacionTodosDatosHistoricos", datos, cfg, 1, canales, true, desde);
 }
 
 RecordsetPtr PresentacionDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg,
                                          int16_t canal, int32_t desde)
 {
-    if (!datos)
-        return nullptr;
-    const TablaHistorica t = FilasDatosHistoricos(datos, cfg, canal, desde);
-    try {
-        return PresentacionDeTabla(t);
-    } catch (...) {
-        RegistrarYRelanzar("PresentacionDatosHistoricos");
-    }
+    // Without data the rows are none and nothing is logged.
+    return PresentacionHistorica("PresentacionDatosHistoricos", datos, FilasDatosHistoricos(datos, cfg, canal, desde));
 }
 
 RecordsetPtr PresentacionTodosDatosHistoricos(const RecordsetPtr& datos, const RecordsetPtr& cfg,
                                               int16_t canales, int32_t desde)
 {
-    if (!datos)
-        return nullptr;
-    const TablaHistorica t = FilasTodosDatosHistoricos(datos, cfg, canales, desde);
-    try {
-        return PresentacionDeTabla(t);
-    } catch (...) {
-        RegistrarYRelanzar("PresentacionTodosDatosHistoricos");
-    }
+    return PresentacionHistorica("PresentacionTodosDatosHistoricos", datos,
+                                 FilasTodosDatosHistoricos(datos, cfg, canales, desde));
 }
 
 QString TextoFechaRegistro(const TablaHistorica::Registro& r)

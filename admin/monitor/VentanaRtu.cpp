@@ -1,14 +1,33 @@
 #include "VentanaRtu.h"
 
 #include "EnlaceRtu.h"
+#include "HelpService.h"
 #include "UiUtil.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 int g_esperas = 0;
 int g_ordenes = 0;
+}
+
+void PrepararVentanaRtu(QWidget* ventana, const char* nombre, const QString& titulo, int contextoAyuda)
+{
+    ventana->setObjectName(QString::fromUtf8(nombre));
+    ventana->setWindowTitle(titulo);
+    ventana->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                            | Qt::WindowCloseButtonHint);
+    help::setHelpContext(ventana, contextoAyuda);
+}
+
+void FilaAyudaCerrar(QHBoxLayout* fila, QPushButton* ayuda, QPushButton* cerrar)
+{
+    fila->addWidget(ayuda);
+    fila->addStretch();
+    fila->addWidget(cerrar);
 }
 
 OrdenEnCurso::OrdenEnCurso() { ++g_ordenes; }

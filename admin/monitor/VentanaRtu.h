@@ -1,6 +1,9 @@
 #pragma once
-// What every monitoring window shares: the wait for the RTU (hourglass, window disabled,
-// no second exchange, no closing) and the key filter of the number boxes.
+// What every monitoring window shares: its set-up as a fixed dialog, its row of help and
+// close buttons, the wait for the RTU (hourglass, window disabled, no second exchange, no
+// closing) and the key filter of the number boxes.
+
+#include "Controles.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,6 +11,13 @@
 #include <memory>
 
 class BusyCursor;
+
+// The window's name, caption and help context, as a fixed dialog (no resizing, no minimise
+// or maximise button) with its close box.
+void PrepararVentanaRtu(QWidget* ventana, const char* nombre, const QString& titulo, int contextoAyuda);
+
+// The bottom row of a window: its help button on the left, its close button on the right.
+void FilaAyudaCerrar(QHBoxLayout* fila, QPushButton* ayuda, QPushButton* cerrar);
 
 // While an object of this type lives the window waits for the RTU: the hourglass is shown
 // and the window's controls are disabled, so that no second exchange starts on the shared

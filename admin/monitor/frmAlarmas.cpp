@@ -1,8 +1,9 @@
 #include "frmAlarmas.h"
 
+#include "AyudaPrograma.h"
+#include "Controles.h"
 #include "Conversions.h"
-#include "HelpService.h"
-#include "modRTU.h"
+#include "VentanaRtu.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,19 +21,13 @@ QString nombreIndice(const char* nombre, int i)
 
 frmAlarmas::frmAlarmas(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmAlarmas"));
-    setWindowTitle(QStringLiteral("Alarmas"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    help::setHelpContext(this, ContextoAyuda);
+    PrepararVentanaRtu(this, "frmAlarmas", QStringLiteral("Alarmas"), ContextoAyuda);
 
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2 = nombrar(new QGroupBox(this), "Frame2");
     auto* marco = new QVBoxLayout(Frame2);
     for (int i = 0; i < 5; ++i) {
         const QString titulo = i < 4 ? QStringLiteral("Entrada %1").arg(i + 1) : QStringLiteral("Reles");
-        Frame1[size_t(i)] = new QGroupBox(titulo, Frame2);
-        Frame1[size_t(i)]->setObjectName(nombreIndice("Frame1", i));
+        Frame1[size_t(i)] = nombrar(new QGroupBox(titulo, Frame2), nombreIndice("Frame1", i));
         marco->addWidget(Frame1[size_t(i)]);
         auto* fila = new QHBoxLayout(Frame1[size_t(i)]);
         auto caja = [&](const QString& nombre, const QString& texto) {
@@ -53,17 +48,11 @@ frmAlarmas::frmAlarmas(QWidget* parent) : QDialog(parent)
     // The boxes show the states; they do not respond to the mouse or the keyboard.
     Frame2->setEnabled(false);
 
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
-    cmdOK = new QPushButton(QStringLiteral("&Cerrar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    cmdAyuda = botonNombrado(this, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Cerrar"), true);
 
     auto* botones = new QHBoxLayout;
-    botones->addWidget(cmdAyuda);
-    botones->addStretch();
-    botones->addWidget(cmdOK);
+    FilaAyudaCerrar(botones, cmdAyuda, cmdOK);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(Frame2);
     raiz->addLayout(botones);

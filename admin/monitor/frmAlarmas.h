@@ -4,15 +4,12 @@
 // input) and the two relays.
 
 #include "AlarmasColl.h"
+#include "Controles.h"
 #include "Recordset.h"
 
 #include <QDialog>
 #include <array>
 #include <memory>
-
-class QCheckBox;
-class QGroupBox;
-class QPushButton;
 
 class frmAlarmas : public QDialog {
 public:

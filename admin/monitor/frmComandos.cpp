@@ -1,11 +1,13 @@
 #include "frmComandos.h"
 
+#include "AyudaPrograma.h"
+#include "Controles.h"
 #include "Dates.h"
 #include "EnlaceRtu.h"
-#include "HelpService.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "MessageService.h"
 #include "VentanaRtu.h"
-#include "modRTU.h"
 
 #include <QCloseEvent>
 #include <QDateTimeEdit>
@@ -22,57 +24,38 @@ const QString kVerifique = QStringLiteral("Verifique el conexionado");
 
 frmComandos::frmComandos(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmComandos"));
-    setWindowTitle(QStringLiteral("Comandos al HV7203"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    help::setHelpContext(this, ContextoAyuda);
+    PrepararVentanaRtu(this, "frmComandos", QStringLiteral("Comandos al HV7203"), ContextoAyuda);
 
-    auto boton = [](QWidget* padre, const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, padre);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
 
-    Frame12 = new QGroupBox(QStringLiteral("Fecha y Hora del equipo"), this);
-    Frame12->setObjectName(QStringLiteral("Frame12"));
+    Frame12 = nombrar(new QGroupBox(QStringLiteral("Fecha y Hora del equipo"), this), "Frame12");
     const QDateTime inicial(QDate(2000, 1, 1), QTime(0, 0));
-    FechaRemota = new QDateTimeEdit(inicial, Frame12);
-    FechaRemota->setObjectName(QStringLiteral("FechaRemota"));
-    FechaRemota->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    FechaRemota->setReadOnly(true);
-    FechaRemota->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    HoraRemota = new QDateTimeEdit(inicial, Frame12);
-    HoraRemota->setObjectName(QStringLiteral("HoraRemota"));
-    HoraRemota->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    HoraRemota->setReadOnly(true);
-    HoraRemota->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    ActualizarHora = boton(Frame12, "ActualizarHora", QStringLiteral("Leer"));
-    GrabarHoraB = boton(Frame12, "GrabarHoraB", QStringLiteral("Grabar"));
-    auto* g12 = new QGridLayout(Frame12);
-    g12->addWidget(FechaRemota, 0, 0);
-    g12->addWidget(HoraRemota, 0, 1);
-    g12->addWidget(ActualizarHora, 1, 0);
-    g12->addWidget(GrabarHoraB, 1, 1);
+    // The RTU's date and time as last read: shown, not edited.
+    auto reloj = [&](const char* nombre, const QString& formato) {
+        auto* caja = nombrar(new QDateTimeEdit(inicial, Frame12), nombre);
+        caja->setDisplayFormat(formato);
+        caja->setReadOnly(true);
+        caja->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        return caja;
+    };
+    FechaRemota = reloj("FechaRemota", QStringLiteral("dd/MM/yyyy"));
+    HoraRemota = reloj("HoraRemota", QStringLiteral("HH:mm:ss"));
+    ActualizarHora = botonNombrado(Frame12, "ActualizarHora", QStringLiteral("Leer"));
+    GrabarHoraB = botonNombrado(Frame12, "GrabarHoraB", QStringLiteral("Grabar"));
+    rejilla({{FechaRemota, HoraRemota}, {ActualizarHora, GrabarHoraB}}, Frame12);
 
-    Frame14 = new QGroupBox(QStringLiteral("Acciones sobre la Unidad"), this);
-    Frame14->setObjectName(QStringLiteral("Frame14"));
-    BorradoFlash = boton(Frame14, "BorradoFlash", QStringLiteral("Borrar Memoria"));
-    RiniciarRTU = boton(Frame14, "RiniciarRTU", QStringLiteral("Reiniciar Equipo"));
+    Frame14 = nombrar(new QGroupBox(QStringLiteral("Acciones sobre la Unidad"), this), "Frame14");
+    BorradoFlash = botonNombrado(Frame14, "BorradoFlash", QStringLiteral("Borrar Memoria"));
+    RiniciarRTU = botonNombrado(Frame14, "RiniciarRTU", QStringLiteral("Reiniciar Equipo"));
     auto* g14 = new QHBoxLayout(Frame14);
     g14->addWidget(BorradoFlash);
     g14->addWidget(RiniciarRTU);
 
-    picBotones = new QWidget(this);
-    picBotones->setObjectName(QStringLiteral("picBotones"));
-    cmdAyuda = boton(picBotones, "cmdAyuda", QStringLiteral("A&yuda"));
-    cmdCerrar = boton(picBotones, "cmdCerrar", QStringLiteral("&Cerrar"));
+    picBotones = nombrar(new QWidget(this), "picBotones");
+    cmdAyuda = botonNombrado(picBotones, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmdCerrar = botonNombrado(picBotones, "cmdCerrar", QStringLiteral("&Cerrar"));
     auto* pb = new QHBoxLayout(picBotones);
     pb->setContentsMargins(0, 0, 0, 0);
-    pb->addWidget(cmdAyuda);
-    pb->addStretch();
-    pb->addWidget(cmdCerrar);
+    FilaAyudaCerrar(pb, cmdAyuda, cmdCerrar);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(Frame12);
@@ -121,7 +104,7 @@ void frmComandos::Leer()
     {
         EsperaRtu espera(this);
         try {
-            texto = enlace::LeerFechaYHora(modRTU::Estado().ComIdent);
+            texto = enlace::Llamar(&Comunicador::LeerFechaYHora, modRTU::Estado().ComIdent);
         } catch (...) {
             // The link failed (a port that does not open, a refused connection): logged, and
             // handled below like an RTU that did not answer.
@@ -151,10 +134,9 @@ void frmComandos::GrabarHoraB_Click()
     {
         EsperaRtu espera(this);
         try {
-            grabado = enlace::GrabarFechaYHora(modRTU::Estado().ComIdent);
+            grabado = enlace::Llamar(&Comunicador::GrabarFechaYHora, modRTU::Estado().ComIdent);
         } catch (...) {
-            const RuntimeError e = modRTU::ErrorActual();
-            modRTU::RegistrarError(e, kObjeto, QStringLiteral("GrabarHoraB_Click"));
+            const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("GrabarHoraB_Click"));
             grabado = false;
         }
     }
@@ -176,7 +158,7 @@ void frmComandos::BorradoFlash_Click()
     {
         EsperaRtu espera(this);
         try {
-            borrado = enlace::BorrarMemoria(modRTU::Estado().ComIdent);
+            borrado = enlace::Llamar(&Comunicador::BorrarMemoria, modRTU::Estado().ComIdent);
         } catch (...) {
             modRTU::RegistrarError(modRTU::ErrorActual(), kObjeto, QStringLiteral("BorradoFlash_Click"));
             borrado = false;
@@ -199,7 +181,7 @@ void frmComandos::RiniciarRTU_Click()
     {
         EsperaRtu espera(this);
         try {
-            iniciado = enlace::ResetHv7203(modRTU::Estado().ComIdent);
+            iniciado = enlace::Llamar(&Comunicador::ResetHv7203, modRTU::Estado().ComIdent);
         } catch (...) {
             iniciado = false;
         }

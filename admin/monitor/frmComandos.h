@@ -2,12 +2,9 @@
 // frmComandos: the RTU's housekeeping commands: read its clock, set it from the PC's clock,
 // erase its record memory and restart it.
 
-#include <QDialog>
+#include "Controles.h"
 
-class QDateTimeEdit;
-class QGroupBox;
-class QPushButton;
-class QWidget;
+#include <QDialog>
 
 class frmComandos : public QDialog {
 public:

@@ -1,19 +1,22 @@
 #include "frmDatos.h"
 
+#include "AyudaPrograma.h"
 #include "CommonDialog.h"
+#include "Controles.h"
 #include "Conversions.h"
 #include "Dates.h"
 #include "EnlaceRtu.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "ListaDatos.h"
 #include "ListaExportada.h"
-#include "SalidaImpresion.h"
-#include "UtilObjetos.h"
 #include "MessageService.h"
 #include "Presentacion.h"
+#include "SalidaImpresion.h"
 #include "UiUtil.h"
+#include "UtilObjetos.h"
 #include "VentanaRtu.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -93,28 +96,18 @@ frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
     help::setHelpContext(this, ContextoAyuda);
 
     // --- Historical read ---
-    picLista = new QWidget(this);
-    picLista->setObjectName(QStringLiteral("picLista"));
-    Frame1 = new QGroupBox(QStringLiteral("Datos Históricos"), picLista);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    DatosATraer = new QLabel(QStringLiteral("Traer desde registro:"), Frame1);
-    DatosATraer->setObjectName(QStringLiteral("DatosATraer"));
-    DatosALeer = new QLineEdit(Frame1);
-    DatosALeer->setObjectName(QStringLiteral("DatosALeer"));
+    picLista = nombrar(new QWidget(this), "picLista");
+    Frame1 = nombrar(new QGroupBox(QStringLiteral("Datos Históricos"), picLista), "Frame1");
+    DatosATraer = nombrar(new QLabel(QStringLiteral("Traer desde registro:"), Frame1), "DatosATraer");
+    DatosALeer = nombrar(new QLineEdit(Frame1), "DatosALeer");
     FiltroDigitos::Instalar(DatosALeer);
-    lblInfo = new QLabel(Frame1);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    Label1 = new QLabel(QStringLiteral("Canales:"), Frame1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Canales = new QComboBox(Frame1);
-    Canales->setObjectName(QStringLiteral("Canales"));
-    CTodos = new QCheckBox(QStringLiteral("Traer todos los canales"), Frame1);
-    CTodos->setObjectName(QStringLiteral("CTodos"));
-    BorrarCartucho = new QCheckBox(QStringLiteral("Borrar Datos al Terminar"), Frame1);
-    BorrarCartucho->setObjectName(QStringLiteral("BorrarCartucho"));
-    cmd[0] = new QPushButton(QStringLiteral("&Traer Datos "), Frame1);
-    cmd[0]->setObjectName(QStringLiteral("cmd_0"));
-    cmd[0]->setAutoDefault(false);
+    lblInfo = nombrar(new QLabel(Frame1), "lblInfo");
+    Label1 = nombrar(new QLabel(QStringLiteral("Canales:"), Frame1), "Label1");
+    Canales = nombrar(new QComboBox(Frame1), "Canales");
+    CTodos = nombrar(new QCheckBox(QStringLiteral("Traer todos los canales"), Frame1), "CTodos");
+    BorrarCartucho = nombrar(new QCheckBox(QStringLiteral("Borrar Datos al Terminar"), Frame1),
+                             "BorrarCartucho");
+    cmd[0] = botonNombrado(Frame1, "cmd_0", QStringLiteral("&Traer Datos "));
     auto* g1 = new QGridLayout(Frame1);
     g1->addWidget(DatosATraer, 0, 0);
     g1->addWidget(DatosALeer, 0, 1);
@@ -126,16 +119,11 @@ frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
     g1->addWidget(cmd[0], 2, 2);
 
     // --- Instantaneous read ---
-    fraDatosInst = new QGroupBox(QStringLiteral("Datos instantáneos"), picLista);
-    fraDatosInst->setObjectName(QStringLiteral("fraDatosInst"));
-    OpEscalados = new QRadioButton(QStringLiteral("Escalados"), fraDatosInst);
-    OpEscalados->setObjectName(QStringLiteral("OpEscalados"));
-    OpSinEscalar = new QRadioButton(QStringLiteral("Cuentas"), fraDatosInst);
-    OpSinEscalar->setObjectName(QStringLiteral("OpSinEscalar"));
+    fraDatosInst = nombrar(new QGroupBox(QStringLiteral("Datos instantáneos"), picLista), "fraDatosInst");
+    OpEscalados = nombrar(new QRadioButton(QStringLiteral("Escalados"), fraDatosInst), "OpEscalados");
+    OpSinEscalar = nombrar(new QRadioButton(QStringLiteral("Cuentas"), fraDatosInst), "OpSinEscalar");
     OpSinEscalar->setChecked(true);
-    DatosInst = new QPushButton(QStringLiteral("&Mostrar..."), fraDatosInst);
-    DatosInst->setObjectName(QStringLiteral("DatosInst"));
-    DatosInst->setAutoDefault(false);
+    DatosInst = botonNombrado(fraDatosInst, "DatosInst", QStringLiteral("&Mostrar..."));
     auto* g2 = new QVBoxLayout(fraDatosInst);
     g2->addWidget(OpEscalados);
     g2->addWidget(OpSinEscalar);
@@ -143,8 +131,7 @@ frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
 
     // --- The list ---
     // The list shows plain rows: a full memory is 131,068 lines.
-    Lista = new QTreeView(picLista);
-    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista = nombrar(new QTreeView(picLista), "Lista");
     Lista->setRootIsDecorated(false);
     Lista->setItemsExpandable(false);
     Lista->setUniformRowHeights(true);
@@ -169,14 +156,9 @@ frmDatos::frmDatos(QWidget* parent) : QDialog(parent)
     lp->setRowStretch(1, 1);
 
     // --- Bottom bar ---
-    picBotones = new QWidget(this);
-    picBotones->setObjectName(QStringLiteral("picBotones"));
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), picBotones);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
-    cmd[1] = new QPushButton(QStringLiteral("&Cerrar"), picBotones);
-    cmd[1]->setObjectName(QStringLiteral("cmd_1"));
-    cmd[1]->setAutoDefault(false);
+    picBotones = nombrar(new QWidget(this), "picBotones");
+    cmdAyuda = botonNombrado(picBotones, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmd[1] = botonNombrado(picBotones, "cmd_1", QStringLiteral("&Cerrar"));
     auto* lb = new QHBoxLayout(picBotones);
     lb->setContentsMargins(0, 0, 0, 0);
     lb->addWidget(cmdAyuda);
@@ -218,8 +200,7 @@ frmDatos::~frmDatos() = default;
 
 void frmDatos::ConstruirMenus()
 {
-    menuBar_ = new QMenuBar(this);
-    menuBar_->setObjectName(QStringLiteral("mnuBarra"));
+    menuBar_ = nombrar(new QMenuBar(this), "mnuBarra");
     auto accion = [this](QMenu* menu, const char* nombre, const QString& texto,
                          const QKeySequence& atajo = {}) {
         QAction* a = menu->addAction(texto);
@@ -272,8 +253,7 @@ void frmDatos::ConstruirMenus()
 
 void frmDatos::ConstruirBarra()
 {
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1 = nombrar(new QToolBar(this), "Toolbar1");
     struct Boton {
         const char* clave;
         const char* consejo;
@@ -367,11 +347,10 @@ bool frmDatos::PrepararDatosIns()
         EsperaRtu espera(this);
         enlace::ConfigurarDesdeAjustes();
         RecorDat.reset();
-        RecorDat = enlace::CargarDatosIns(modRTU::Estado().ComIdent);
+        RecorDat = enlace::Llamar(&Comunicador::CargarDatosIns, modRTU::Estado().ComIdent);
         return RecorDat && RecorDat->recordCount() != 0;
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("PrepararDatosIns"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("PrepararDatosIns"));
         raiseAgain(e);
     }
 }
@@ -382,11 +361,11 @@ bool frmDatos::PrepararDatosHistoricos(int16_t DesdEx)
         EsperaRtu espera(this);
         enlace::ConfigurarDesdeAjustes();
         RecorDat.reset();
-        RecorDat = enlace::CargarDatosHistoricos(DesdEx, modRTU::Estado().ComIdent);
+        RecorDat = enlace::Llamar(&Comunicador::CargarDatosHistoricos, DesdEx, modRTU::Estado().ComIdent);
         return RecorDat && RecorDat->recordCount() != 0;
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("PrepararDatosHistoricos"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto,
+                                                            QStringLiteral("PrepararDatosHistoricos"));
         raiseAgain(e);
     }
 }
@@ -396,8 +375,7 @@ bool frmDatos::LeerDatosIns()
     try {
         return PrepararDatosIns();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("LeerDatosIns"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("LeerDatosIns"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
         return false;
     }
@@ -408,8 +386,7 @@ bool frmDatos::LeerDatosHistoricos(int16_t desdE)
     try {
         return PrepararDatosHistoricos(desdE);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("LeerDatosHistoricos"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("LeerDatosHistoricos"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
         return false;
     }
@@ -466,8 +443,8 @@ void frmDatos::cmd_Click(int Index)
             BorrarAlTerminar();
         HabilitarAcciones(true);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("cmd_Click( %1 )").arg(Index));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto,
+                                                            QStringLiteral("cmd_Click( %1 )").arg(Index));
         MostrarAvisos(false, false);
         if (e.number() != ErrorNumber::RecordsetItemNotFound)
             modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
@@ -486,7 +463,7 @@ void frmDatos::BorrarAlTerminar()
     bool borrado = false;
     {
         EsperaRtu espera(this);
-        borrado = enlace::BorrarMemoria(modRTU::Estado().ComIdent);
+        borrado = enlace::Llamar(&Comunicador::BorrarMemoria, modRTU::Estado().ComIdent);
     }
     if (borrado)
         MessageService::current().show(this, QStringLiteral("Memoria borrada"), MessageButtons::Ok,
@@ -520,8 +497,7 @@ void frmDatos::DatosInst_Click()
         }
         MostrarAvisos(false, !leido);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("Datos instantaneos"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("Datos instantaneos"));
         MostrarAvisos(false, false);
         if (e.number() != ErrorNumber::RecordsetItemNotFound)
             modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
@@ -531,11 +507,13 @@ void frmDatos::DatosInst_Click()
 
 // --- List ------------------------------------------------------------------------------
 
-void frmDatos::AgregarLinea(ArmadoListaDatos& lineas, const QString& fecha, const QString& hora,
-                            const QDate& fechaLeida, const RecordsetPtr& oRec)
+namespace {
+
+// The line of a display row. Every field is read before the line is added: a field that
+// cannot be read adds no half-filled line.
+void AgregarLinea(ArmadoListaDatos& lineas, const QString& fecha, const QString& hora, const QDate& fechaLeida,
+                  const RecordsetPtr& oRec)
 {
-    // Every field is read before the line is added: a field that cannot be read adds no
-    // half-filled line.
     const QString canal = rt::toText(oRec->value(QStringLiteral("Canal")));
     const QString descripcion = rt::toText(oRec->value(QStringLiteral("Descripcion")));
     const QString valor = rt::toText(oRec->value(QStringLiteral("Valor")));
@@ -544,8 +522,6 @@ void frmDatos::AgregarLinea(ArmadoListaDatos& lineas, const QString& fecha, cons
     lineas.Agregar(fecha, hora, fechaLeida, QTime::fromString(hora.trimmed(), QStringLiteral("HH:mm")), canal,
                    descripcion, valor, unidad, tipo);
 }
-
-namespace {
 
 // Fills the list with the lines built so far, also when building them failed part way.
 template <class Construir>
@@ -576,66 +552,64 @@ struct FechaLeida {
     }
 };
 
-} // namespace
-
-void frmDatos::CargarListaInstantaneos(RecordsetPtr oRec)
+// Empties the list and fills it from the display rows, first to last: `linea` adds the line
+// of each row from its date text and the date read from it. Without a record set: error 91.
+template <class Linea>
+void LlenarDesdeFilas(ModeloListaDatos& modelo, const RecordsetPtr& oRec, Linea&& linea)
 {
-    modeloLista_->Vaciar();
+    modelo.Vaciar();
     if (!oRec)
         raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto, standardErrorDescription(ErrorNumber::ObjectVariableNotSet));
-    LlenarLista(*modeloLista_, [&](ArmadoListaDatos& lineas) {
+    LlenarLista(modelo, [&](ArmadoListaDatos& lineas) {
         if (oRec->recordCount() == 0)
             return;
         FechaLeida fechas;
         oRec->moveFirst();
         while (!oRec->eof()) {
             const QString fechaTexto = rt::toText(oRec->value(QStringLiteral("Fecha")));
-            const QDate fecha = fechas.Leer(fechaTexto);
-            if (!fecha.isValid())
-                raiseError(ErrorNumber::TypeMismatch, kObjeto,
-                           QStringLiteral("La fecha \"%1\" no es válida").arg(fechaTexto));
-            const QString horaTexto = rt::toText(oRec->value(QStringLiteral("Hora")));
-            QTime hora = QTime::fromString(horaTexto.trimmed(), QStringLiteral("H:mm:ss"));
-            if (!hora.isValid())
-                hora = QTime::fromString(horaTexto.trimmed(), QStringLiteral("H:mm"));
-            if (!hora.isValid())
-                raiseError(ErrorNumber::TypeMismatch, kObjeto,
-                           QStringLiteral("La hora \"%1\" no es válida").arg(horaTexto));
-            AgregarLinea(lineas, rt::formatDate(fecha), hora.toString(QStringLiteral("HH:mm")), fecha, oRec);
+            linea(lineas, fechaTexto, fechas.Leer(fechaTexto));
             oRec->moveNext();
         }
     });
+}
+
+} // namespace
+
+void frmDatos::CargarListaInstantaneos(RecordsetPtr oRec)
+{
+    auto linea = [&](ArmadoListaDatos& lineas, const QString& fechaTexto, const QDate& fecha) {
+        if (!fecha.isValid())
+            raiseError(ErrorNumber::TypeMismatch, kObjeto,
+                       QStringLiteral("La fecha \"%1\" no es válida").arg(fechaTexto));
+        const QString horaTexto = rt::toText(oRec->value(QStringLiteral("Hora")));
+        QTime hora = QTime::fromString(horaTexto.trimmed(), QStringLiteral("H:mm:ss"));
+        if (!hora.isValid())
+            hora = QTime::fromString(horaTexto.trimmed(), QStringLiteral("H:mm"));
+        if (!hora.isValid())
+            raiseError(ErrorNumber::TypeMismatch, kObjeto,
+                       QStringLiteral("La hora \"%1\" no es válida").arg(horaTexto));
+        AgregarLinea(lineas, rt::formatDate(fecha), hora.toString(QStringLiteral("HH:mm")), fecha, oRec);
+    };
+    LlenarDesdeFilas(*modeloLista_, oRec, linea);
     oRec->close();
 }
 
 void frmDatos::CargarListaHistorico(RecordsetPtr oRec)
 {
     try {
-        modeloLista_->Vaciar();
-        if (!oRec)
-            raiseError(ErrorNumber::ObjectVariableNotSet, kObjeto, standardErrorDescription(ErrorNumber::ObjectVariableNotSet));
-        LlenarLista(*modeloLista_, [&](ArmadoListaDatos& lineas) {
-            if (oRec->recordCount() == 0)
-                return;
-            FechaLeida fechas;
-            oRec->moveFirst();
-            while (!oRec->eof()) {
-                // A date that cannot be read as a date is shown as it is.
-                const QString fechaTexto = rt::toText(oRec->value(QStringLiteral("Fecha")));
-                const QDate fecha = fechas.Leer(fechaTexto);
-                if (fecha.isValid())
-                    AgregarLinea(lineas, rt::formatDate(fecha), rt::toText(oRec->value(QStringLiteral("Hora"))), fecha,
-                                 oRec);
-                else
-                    AgregarLinea(lineas, fechaTexto, rt::toText(oRec->value(QStringLiteral("Hora"))),
-                                 QDate::fromString(fechaTexto, QStringLiteral("dd/MM/yyyy")), oRec);
-                oRec->moveNext();
-            }
-        });
+        auto linea = [&](ArmadoListaDatos& lineas, const QString& fechaTexto, const QDate& fecha) {
+            const QString hora = rt::toText(oRec->value(QStringLiteral("Hora")));
+            // A date that cannot be read as a date is shown as it is.
+            if (fecha.isValid())
+                AgregarLinea(lineas, rt::formatDate(fecha), hora, fecha, oRec);
+            else
+                AgregarLinea(lineas, fechaTexto, hora, QDate::fromString(fechaTexto, QStringLiteral("dd/MM/yyyy")),
+                             oRec);
+        };
+        LlenarDesdeFilas(*modeloLista_, oRec, linea);
         oRec->close();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("CargarListaHistorico"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("CargarListaHistorico"));
         if (oRec) {
             try {
                 oRec->close();
@@ -668,8 +642,7 @@ bool frmDatos::ExportarLista(const QString& archivo)
         listas::GuardarListaExportada(ListaExportada(false), archivo, kObjeto);
         return true;
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("ExportarLista"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("ExportarLista"));
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
                                        MessageButtons::Ok, MessageIcon::Information, windowTitle());
         return false;
@@ -721,8 +694,7 @@ void frmDatos::ImprimirDatos()
         for (int i = 0; i < copias; ++i)
             SalidaImpresion::current().imprimir(nombre, texto);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("ImprimirDatos"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("ImprimirDatos"));
         MessageService::current().show(this, modRTU::TextoError(modRTU::FormaMensaje::Muestra, e.description()),
                                        MessageButtons::Ok, MessageIcon::Information, windowTitle());
     }

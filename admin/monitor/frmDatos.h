@@ -5,6 +5,7 @@
 // engineering units or as raw counts. The list can be saved as tab-delimited text and
 // printed.
 
+#include "Controles.h"
 #include "Recordset.h"
 
 #include <QDate>
@@ -13,21 +14,8 @@
 #include <array>
 #include <cstdint>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QRadioButton;
-class QToolBar;
 class QTreeView;
-class ArmadoListaDatos;
 class ModeloListaDatos;
-class QWidget;
 
 class frmDatos : public QDialog {
 public:
@@ -128,8 +116,6 @@ private:
     void HabilitarAcciones(bool habilitar);
     void AcomodarControles();
     void BorrarAlTerminar();
-    void AgregarLinea(ArmadoListaDatos& lineas, const QString& fecha, const QString& hora,
-                      const QDate& fechaLeida, const RecordsetPtr& oRec);
     void Ordenar(Qt::SortOrder orden);
     void AyudaIndice(bool buscar);
 

@@ -1,12 +1,13 @@
 #include "frmEstados.h"
 
+#include "AyudaPrograma.h"
+#include "CajasTexto.h"
+#include "Controles.h"
 #include "Conversions.h"
 #include "EnlaceRtu.h"
-#include "HelpService.h"
+#include "EstadoPrograma.h"
 #include "MessageService.h"
-#include "UtilEditores.h"
 #include "VentanaRtu.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,28 +26,17 @@ constexpr int16_t kReintentos = 3;
 
 frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmEstados"));
-    setWindowTitle(QStringLiteral("Cambio de estados"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    help::setHelpContext(this, ContextoAyuda);
+    PrepararVentanaRtu(this, "frmEstados", QStringLiteral("Cambio de estados"), ContextoAyuda);
 
-    auto boton = [this](QWidget* padre, const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, padre);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
 
-    Frame1 = new QGroupBox(QStringLiteral("Salidas Digitales"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    HabilitarSD1 = new QCheckBox(QStringLiteral("Habilitar Salida digital 1"), Frame1);
-    HabilitarSD1->setObjectName(QStringLiteral("HabilitarSD1"));
+    Frame1 = nombrar(new QGroupBox(QStringLiteral("Salidas Digitales"), this), "Frame1");
+    HabilitarSD1 = nombrar(new QCheckBox(QStringLiteral("Habilitar Salida digital 1"), Frame1),
+                           "HabilitarSD1");
     HabilitarSD1->setEnabled(false);
-    HabilitarSD2 = new QCheckBox(QStringLiteral("Habilitar Salida digital 2"), Frame1);
-    HabilitarSD2->setObjectName(QStringLiteral("HabilitarSD2"));
+    HabilitarSD2 = nombrar(new QCheckBox(QStringLiteral("Habilitar Salida digital 2"), Frame1),
+                           "HabilitarSD2");
     HabilitarSD2->setEnabled(false);
-    cmdOKSD1 = boton(Frame1, "cmdOKSD1", QStringLiteral("OK"));
+    cmdOKSD1 = botonNombrado(Frame1, "cmdOKSD1", QStringLiteral("OK"));
     auto* g1 = new QVBoxLayout(Frame1);
     auto* cajas = new QHBoxLayout;
     cajas->addWidget(HabilitarSD1);
@@ -57,30 +47,23 @@ frmEstados::frmEstados(QWidget* parent) : QDialog(parent)
     fila1->addWidget(cmdOKSD1);
     g1->addLayout(fila1);
 
-    Frame2 = new QGroupBox(QStringLiteral("Salida 4 a 20 ma"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Label1 = new QLabel(QStringLiteral("Salida 4 a 20 ma:"), Frame2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    SalidaMA = new QLineEdit(QStringLiteral("0"), Frame2);
-    SalidaMA->setObjectName(QStringLiteral("SalidaMA"));
+    Frame2 = nombrar(new QGroupBox(QStringLiteral("Salida 4 a 20 ma"), this), "Frame2");
+    Label1 = nombrar(new QLabel(QStringLiteral("Salida 4 a 20 ma:"), Frame2), "Label1");
+    SalidaMA = nombrar(new QLineEdit(QStringLiteral("0"), Frame2), "SalidaMA");
     // A current with its decimals ("12.5"): digits and the decimal separator.
     SalidaMA->setMaxLength(6);
     SalidaMA->setEnabled(false);
-    editores::FiltrarTeclas(SalidaMA, editores::Teclas::DecimalSinSigno);
-    cmdOK420 = boton(Frame2, "cmdOK420", QStringLiteral("OK"));
+    cajas::FiltrarTeclas(SalidaMA, cajas::Teclas::DecimalSinSigno);
+    cmdOK420 = botonNombrado(Frame2, "cmdOK420", QStringLiteral("OK"));
     auto* g2 = new QHBoxLayout(Frame2);
     g2->addWidget(Label1);
     g2->addWidget(SalidaMA);
     g2->addWidget(cmdOK420);
 
-    cmdAyuda = boton(this, "cmdAyuda", QStringLiteral("A&yuda"));
-    cmdOK = new QPushButton(QStringLiteral("&Cerrar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
+    cmdAyuda = botonNombrado(this, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Cerrar"), true);
     auto* botones = new QHBoxLayout;
-    botones->addWidget(cmdAyuda);
-    botones->addStretch();
-    botones->addWidget(cmdOK);
+    FilaAyudaCerrar(botones, cmdAyuda, cmdOK);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(Frame1);
@@ -160,7 +143,7 @@ void frmEstados::cmdOK420_Click()
     const OrdenEnCurso orden;
     // The range applies to the current as typed, decimals included; only the count is
     // rounded.
-    const double v = editores::NumeroDecimal(SalidaMA->text());
+    const double v = cajas::NumeroDecimal(SalidaMA->text());
     if (v > 20) {
         MessageService::current().show(this, QStringLiteral("El valor no puede superar 20"),
                                        MessageButtons::OkCancel, MessageIcon::None, windowTitle());

@@ -4,16 +4,11 @@
 // (holding register 0, the count 0 to 255 for 4 to 20 mA); only an output that no
 // internal logic of the RTU drives (logInt 0) can be forced.
 
+#include "Controles.h"
 #include "Recordset.h"
 
 #include <QDialog>
 #include <cstdint>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class frmEstados : public QDialog {
 public:

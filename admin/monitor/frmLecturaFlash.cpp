@@ -1,11 +1,12 @@
 #include "frmLecturaFlash.h"
 
+#include "AyudaPrograma.h"
+#include "Controles.h"
 #include "Conversions.h"
 #include "EnlaceRtu.h"
-#include "HelpService.h"
+#include "EstadoPrograma.h"
 #include "MessageService.h"
 #include "VentanaRtu.h"
-#include "modRTU.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -18,34 +19,17 @@
 
 frmLecturaFlash::frmLecturaFlash(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmLecturaFlash"));
-    setWindowTitle(QStringLiteral("Recuperar Datos"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    help::setHelpContext(this, ContextoAyuda);
+    PrepararVentanaRtu(this, "frmLecturaFlash", QStringLiteral("Recuperar Datos"), ContextoAyuda);
 
-    auto boton = [](QWidget* padre, const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, padre);
-        b->setObjectName(QString::fromLatin1(nombre));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto etiqueta = [](QWidget* padre, const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, padre);
-        l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    };
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Label1 = etiqueta(Frame1, "Label1", QStringLiteral("Buscar hacia atras la cantidad de:"));
-    Registros = new QLineEdit(QStringLiteral("1"), Frame1);
-    Registros->setObjectName(QStringLiteral("Registros"));
+    Frame1 = nombrar(new QGroupBox(this), "Frame1");
+    Label1 = nombrar(new QLabel(QStringLiteral("Buscar hacia atras la cantidad de:"), Frame1), "Label1");
+    Registros = nombrar(new QLineEdit(QStringLiteral("1"), Frame1), "Registros");
     FiltroDigitos::Instalar(Registros);
-    Label2 = etiqueta(Frame1, "Label2", QStringLiteral("registros"));
-    cmdForzar = boton(Frame1, "cmdForzar", QStringLiteral("OK"));
-    cmdActuales = boton(Frame1, "cmdActuales", QStringLiteral("Datos Actuales"));
-    DatosActuales = etiqueta(Frame1, "DatosActuales", QStringLiteral("...."));
+    Label2 = nombrar(new QLabel(QStringLiteral("registros"), Frame1), "Label2");
+    cmdForzar = botonNombrado(Frame1, "cmdForzar", QStringLiteral("OK"));
+    cmdActuales = botonNombrado(Frame1, "cmdActuales", QStringLiteral("Datos Actuales"));
+    DatosActuales = nombrar(new QLabel(QStringLiteral("...."), Frame1), "DatosActuales");
     auto* g = new QGridLayout(Frame1);
     g->addWidget(Label1, 0, 0);
     g->addWidget(Registros, 0, 1);
@@ -54,12 +38,10 @@ frmLecturaFlash::frmLecturaFlash(QWidget* parent) : QDialog(parent)
     g->addWidget(cmdActuales, 1, 0);
     g->addWidget(DatosActuales, 1, 1, 1, 3);
 
-    cmdAyuda = boton(this, "cmdAyuda", QStringLiteral("A&yuda"));
-    cmdCancel = boton(this, "cmdCancel", QStringLiteral("&Cerrar"));
+    cmdAyuda = botonNombrado(this, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmdCancel = botonNombrado(this, "cmdCancel", QStringLiteral("&Cerrar"));
     auto* botones = new QHBoxLayout;
-    botones->addWidget(cmdAyuda);
-    botones->addStretch();
-    botones->addWidget(cmdCancel);
+    FilaAyudaCerrar(botones, cmdAyuda, cmdCancel);
     auto* raiz = new QVBoxLayout(this);
     raiz->addWidget(Frame1);
     raiz->addLayout(botones);
@@ -81,7 +63,7 @@ void frmLecturaFlash::cmdActuales_Click()
     {
         EsperaRtu espera(this);
         try {
-            cuenta = enlace::RegistrosEnMem(modRTU::Estado().ComIdent);
+            cuenta = enlace::Llamar(&Comunicador::RegistrosEnMem, modRTU::Estado().ComIdent);
         } catch (...) {
             // No answer or no link: the label keeps what it showed.
             return;

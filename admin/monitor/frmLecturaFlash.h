@@ -3,12 +3,9 @@
 // records (the RTU's function 0x84 with that quantity). A quantity of 0 would erase the
 // memory and one above 65535 does not fit the request: both are refused before sending.
 
-#include <QDialog>
+#include "Controles.h"
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include <QDialog>
 
 class frmLecturaFlash : public QDialog {
 public:

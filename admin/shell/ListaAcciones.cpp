@@ -1,5 +1,7 @@
 #include "ListaAcciones.h"
 
+#include "Controles.h"
+
 #include <QHeaderView>
 #include <QListView>
 #include <QStandardItemModel>
@@ -12,15 +14,13 @@ constexpr int kRolTag = Qt::UserRole + 1;
 ListaAcciones::ListaAcciones(QWidget* parent) : QStackedWidget(parent)
 {
     modelo_ = new QStandardItemModel(this);
-    detalles_ = new QTreeView(this);
-    detalles_->setObjectName(QStringLiteral("Lista_Detalles"));
+    detalles_ = nombrar(new QTreeView(this), "Lista_Detalles");
     detalles_->setModel(modelo_);
     detalles_->setRootIsDecorated(false);
     detalles_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     detalles_->setIconSize(QSize(16, 16));
     detalles_->header()->setStretchLastSection(false);
-    iconos_ = new QListView(this);
-    iconos_->setObjectName(QStringLiteral("Lista_Iconos"));
+    iconos_ = nombrar(new QListView(this), "Lista_Iconos");
     iconos_->setModel(modelo_);
     iconos_->setSelectionModel(detalles_->selectionModel());
     iconos_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,8 +1,9 @@
 #include "frmAbout.h"
 
+#include "AyudaPrograma.h"
+#include "Controles.h"
 #include "HelpService.h"
 #include "MessageService.h"
-#include "modRTU.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -26,19 +27,15 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmAbout"));
     help::setHelpContext(this, ContextoAyuda);
 
-    picIcon = new QLabel(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon = nombrar(new QLabel(this), "picIcon");
     picIcon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle = nombrar(new QLabel(this), "lblTitle");
     QFont f = lblTitle->font();
     f.setPointSizeF(f.pointSizeF() * 1.5);
     f.setBold(true);
     lblTitle->setFont(f);
-    lblVersion = new QLabel(this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblDescription = new QLabel(this);
-    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    lblVersion = nombrar(new QLabel(this), "lblVersion");
+    lblDescription = nombrar(new QLabel(this), "lblDescription");
     lblDescription->setWordWrap(true);
     lblWarning = new QLabel(
         QStringLiteral("Advertencia: este programa está protegido por las leyes de derechos de "
@@ -49,17 +46,12 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     lblWarning->setObjectName(QStringLiteral("lblWarning"));
     lblWarning->setWordWrap(true);
     for (int i = 0; i < 2; ++i) {
-        Line1[i] = new QFrame(this);
-        Line1[i]->setObjectName(QStringLiteral("Line1_%1").arg(i));
+        Line1[i] = nombrar(new QFrame(this), QStringLiteral("Line1_%1").arg(i));
         Line1[i]->setFrameShape(QFrame::HLine);
         Line1[i]->setFrameShadow(QFrame::Sunken);
     }
-    cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdSysInfo = new QPushButton(QStringLiteral("&Info. del sistema..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setAutoDefault(false);
+    cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("Aceptar"), true);
+    cmdSysInfo = botonNombrado(this, "cmdSysInfo", QStringLiteral("&Info. del sistema..."));
     help::setHelpContext(cmdOK, 254);
     help::setHelpContext(cmdSysInfo, 255);
 

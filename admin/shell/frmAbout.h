@@ -1,11 +1,9 @@
 #pragma once
 // frmAbout: the program's title, version and description.
 
-#include <QDialog>
+#include "Controles.h"
 
-class QLabel;
-class QPushButton;
-class QFrame;
+#include <QDialog>
 
 class frmAbout : public QDialog {
 public:

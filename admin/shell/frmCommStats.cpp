@@ -1,10 +1,11 @@
 #include "frmCommStats.h"
 
+#include "AyudaPrograma.h"
 #include "Comunicador.h"
-#include "HelpService.h"
+#include "Controles.h"
+#include "ErroresPrograma.h"
 #include "MessageService.h"
 #include "Porcentaje.h"
-#include "modRTU.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,18 +16,10 @@
 frmCommStats::frmCommStats(QWidget* parent, Comunicador* comunicador)
     : QDialog(parent), com_(comunicador ? *comunicador : oComunicador())
 {
-    setObjectName(QStringLiteral("frmCommStats"));
-    setWindowTitle(QStringLiteral("Estadísticas de comunicación"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmCommStats", QStringLiteral("Estadísticas de comunicación"), ContextoAyuda);
 
-    auto etiqueta = [this](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, this);
-        l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    };
     auto caja = [this](const char* nombre) {
-        auto* t = new QLineEdit(this);
-        t->setObjectName(QString::fromLatin1(nombre));
+        auto* t = nombrar(new QLineEdit(this), nombre);
         t->setReadOnly(true);
         t->setAlignment(Qt::AlignRight);
         QPalette p = t->palette();
@@ -34,37 +27,26 @@ frmCommStats::frmCommStats(QWidget* parent, Comunicador* comunicador)
         t->setPalette(p);
         return t;
     };
-    Label1 = etiqueta("Label1", QStringLiteral("Nº de paquetes enviados:"));
-    Label2 = etiqueta("Label2", QStringLiteral("Nº de respuesta válidas:"));
-    Label3 = etiqueta("Label3", QStringLiteral("Nº de respuestas inválidas:"));
-    Label4 = etiqueta("Label4", QStringLiteral("Nº de paquetes sin respuesta:"));
+    Label1 = nombrar(new QLabel(QStringLiteral("Nº de paquetes enviados:"), this), "Label1");
+    Label2 = nombrar(new QLabel(QStringLiteral("Nº de respuesta válidas:"), this), "Label2");
+    Label3 = nombrar(new QLabel(QStringLiteral("Nº de respuestas inválidas:"), this), "Label3");
+    Label4 = nombrar(new QLabel(QStringLiteral("Nº de paquetes sin respuesta:"), this), "Label4");
     txtPaquetesEnv = caja("txtPaquetesEnv");
     txtRtaValidas = caja("txtRtaValidas");
     txtRtaInvalidas = caja("txtRtaInvalidas");
     txtSinRta = caja("txtSinRta");
-    lblRtaValidas = etiqueta("lblRtaValidas", QStringLiteral("%"));
-    lblRtasInvalidas = etiqueta("lblRtasInvalidas", QStringLiteral("%"));
-    lblSinRtas = etiqueta("lblSinRtas", QStringLiteral("%"));
-    cmdOK = new QPushButton(QStringLiteral("&Cerrar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdResetCounter = new QPushButton(QStringLiteral("Resetear contadores"), this);
-    cmdResetCounter->setObjectName(QStringLiteral("cmdResetCounter"));
-    cmdResetCounter->setAutoDefault(false);
+    lblRtaValidas = nombrar(new QLabel(QStringLiteral("%"), this), "lblRtaValidas");
+    lblRtasInvalidas = nombrar(new QLabel(QStringLiteral("%"), this), "lblRtasInvalidas");
+    lblSinRtas = nombrar(new QLabel(QStringLiteral("%"), this), "lblSinRtas");
+    cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Cerrar"), true);
+    cmdResetCounter = botonNombrado(this, "cmdResetCounter", QStringLiteral("Resetear contadores"));
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(txtPaquetesEnv, 0, 1);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(txtRtaValidas, 1, 1);
-    grid->addWidget(lblRtaValidas, 1, 2);
-    grid->addWidget(Label3, 2, 0);
-    grid->addWidget(txtRtaInvalidas, 2, 1);
-    grid->addWidget(lblRtasInvalidas, 2, 2);
-    grid->addWidget(Label4, 3, 0);
-    grid->addWidget(txtSinRta, 3, 1);
-    grid->addWidget(lblSinRtas, 3, 2);
-    grid->addWidget(cmdResetCounter, 4, 0);
+    QGridLayout* grid = rejilla({{Label1, txtPaquetesEnv},
+                                 {Label2, txtRtaValidas, lblRtaValidas},
+                                 {Label3, txtRtaInvalidas, lblRtasInvalidas},
+                                 {Label4, txtSinRta, lblSinRtas},
+                                 {cmdResetCounter}},
+                                this);
     grid->addWidget(cmdOK, 4, 1, 1, 2);
     grid->setColumnMinimumWidth(2, 60);
 
@@ -116,9 +98,8 @@ void frmCommStats::cmdResetCounter_Click()
         com_.ResetCommCounter();
         MostrarContadores();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, QStringLiteral("frmCommStats"),
-                               QStringLiteral("cmdResetCounter_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(QStringLiteral("frmCommStats"),
+                                                            QStringLiteral("cmdResetCounter_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
 }

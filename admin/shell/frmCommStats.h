@@ -2,14 +2,13 @@
 // frmCommStats: the library's four communication counters with the share of each kind of
 // reply, and their reset. Shows the counters as they were when it opened or was last reset.
 
+#include "Controles.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
 
 class Comunicador;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class frmCommStats : public QDialog {
 public:

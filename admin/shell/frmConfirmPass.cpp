@@ -1,6 +1,9 @@
 #include "frmConfirmPass.h"
 
+#include "AyudaPrograma.h"
 #include "Clave.h"
+#include "Controles.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "modRTU.h"
@@ -12,16 +15,13 @@
 
 frmConfirmPass::frmConfirmPass(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmConfirmPass"));
-    setWindowTitle(QStringLiteral("Modificar contraseña"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmConfirmPass", QStringLiteral("Modificar contraseña"), ContextoAyuda);
 
     const char* const textos[3] = {"&Nueva contraseña", "&Contraseña", "&Repetir contraseña"};
     for (int i = 0; i < 3; ++i) {
-        lblLabels[i] = new QLabel(QString::fromUtf8(textos[i]), this);
-        lblLabels[i]->setObjectName(QStringLiteral("lblLabels_%1").arg(i));
-        txtPassword[i] = new QLineEdit(this);
-        txtPassword[i]->setObjectName(QStringLiteral("txtPassword_%1").arg(i));
+        lblLabels[i] = nombrar(new QLabel(QString::fromUtf8(textos[i]), this),
+                               QStringLiteral("lblLabels_%1").arg(i));
+        txtPassword[i] = nombrar(new QLineEdit(this), QStringLiteral("txtPassword_%1").arg(i));
         txtPassword[i]->setEchoMode(QLineEdit::Password);
     }
     // Box 0 (current) beside label 1, box 1 (new) beside label 0, box 2 beside label 2.
@@ -32,15 +32,9 @@ frmConfirmPass::frmConfirmPass(QWidget* parent) : QDialog(parent)
     help::setHelpContext(txtPassword[1], 83);
     help::setHelpContext(txtPassword[2], 82);
 
-    cmdOK = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-    cmdNav = new QPushButton(QStringLiteral("A&yuda"), this);
-    cmdNav->setObjectName(QStringLiteral("cmdNav"));
-    cmdNav->setAutoDefault(false);
+    cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Aceptar"), true);
+    cmdCancel = botonNombrado(this, "cmdCancel", QStringLiteral("&Cancelar"));
+    cmdNav = botonNombrado(this, "cmdNav", QStringLiteral("A&yuda"));
     help::setHelpContext(cmdOK, 84);
     help::setHelpContext(cmdCancel, 85);
     help::setHelpContext(cmdNav, 81);

@@ -1,12 +1,10 @@
 #pragma once
 // frmConfirmPass: the password change; the current password, then the new one twice.
 
+#include "Controles.h"
+
 #include <QDialog>
 #include <QString>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class frmConfirmPass : public QDialog {
 public:

@@ -1,9 +1,10 @@
 #include "frmLogin.h"
 
+#include "AyudaPrograma.h"
 #include "Clave.h"
+#include "Controles.h"
 #include "HelpService.h"
 #include "MessageService.h"
-#include "modRTU.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,25 +14,15 @@
 
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(QStringLiteral("Contraseña"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmLogin", QStringLiteral("Contraseña"), ContextoAyuda);
 
-    lblLabels_1 = new QLabel(QStringLiteral("&Ingrese su contraseña"), this);
-    lblLabels_1->setObjectName(QStringLiteral("lblLabels_1"));
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    lblLabels_1 = nombrar(new QLabel(QStringLiteral("&Ingrese su contraseña"), this), "lblLabels_1");
+    txtPassword = nombrar(new QLineEdit(this), "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     lblLabels_1->setBuddy(txtPassword);
-    cmdAyuda = new QPushButton(QStringLiteral("A&yuda"), this);
-    cmdAyuda->setObjectName(QStringLiteral("cmdAyuda"));
-    cmdAyuda->setAutoDefault(false);
-    cmdOK = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
+    cmdAyuda = botonNombrado(this, "cmdAyuda", QStringLiteral("A&yuda"));
+    cmdOK = botonNombrado(this, "cmdOK", QStringLiteral("&Aceptar"), true);
+    cmdCancel = botonNombrado(this, "cmdCancel", QStringLiteral("&Cancelar"));
     help::setHelpContext(txtPassword, 126);
     help::setHelpContext(cmdAyuda, 123);
     help::setHelpContext(cmdOK, 124);

@@ -1,13 +1,11 @@
 #pragma once
 // frmLogin: asks for the access password; at most three attempts.
 
+#include "Controles.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class frmLogin : public QDialog {
 public:

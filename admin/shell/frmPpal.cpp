@@ -1,9 +1,13 @@
 #include "frmPpal.h"
 
+#include "AyudaPrograma.h"
+#include "Controles.h"
 #include "Conversions.h"
 #include "Dates.h"
 #include "DialogRunner.h"
 #include "EnlaceUtr.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "Iconos.h"
 #include "KeyboardIndicators.h"
@@ -98,13 +102,10 @@ constexpr int kAnchoColumna = 167;
 
 frmPpal::frmPpal(QWidget* parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("frmPpal"));
-    setWindowTitle(QStringLiteral("HV7203"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmPpal", QStringLiteral("HV7203"), ContextoAyuda);
     resize(640, 480);
 
-    Lista = new ListaAcciones(this);
-    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista = nombrar(new ListaAcciones(this), "Lista");
     setCentralWidget(Lista);
     connect(Lista, &ListaAcciones::ItemDobleClic, this, [this](int tag) {
         if (!Ocupado())
@@ -239,8 +240,7 @@ void frmPpal::CrearBarra()
 
 void frmPpal::CrearBarraEstado()
 {
-    BarraEstado = new QStatusBar(this);
-    BarraEstado->setObjectName(QStringLiteral("BarraEstado"));
+    BarraEstado = nombrar(new QStatusBar(this), "BarraEstado");
     setStatusBar(BarraEstado);
     const char* const nombres[] = {"Panel_1", "PUERTO", "Velocidad", "Mayusculas", "NumLock",
                                    "Insertar", "Fecha"};
@@ -555,8 +555,7 @@ void frmPpal::Toolbar1_ButtonClick(const QString& Key)
             Desconectar();
         }
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("Toolbar1_ButtonClick"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kFrmPpal, QStringLiteral("Toolbar1_ButtonClick"));
     }
 }
 
@@ -605,8 +604,7 @@ bool preparar(frmPpal& ventana, const QString& procedimiento, F&& leer)
         leer();
         return true;
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kFrmPPal, procedimiento);
+        const RuntimeError e = modRTU::RegistrarErrorActual(kFrmPPal, procedimiento);
         ventana.EstadoConeccion(false);
         raiseAgain(e);
     }
@@ -744,8 +742,7 @@ bool frmPpal::LeerConfiguracion(bool, bool, bool)
         }
         dialogo.reset();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("LeerConfiguracion"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kFrmPpal, QStringLiteral("LeerConfiguracion"));
         dialogo.reset();
         modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
     }
@@ -771,8 +768,7 @@ void frmPpal::ConfigurarPuerto()
         }
         dialogo.reset();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("ConfigurarPuerto"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kFrmPpal, QStringLiteral("ConfigurarPuerto"));
         dialogo.reset();
         EstadoConeccion(false);
         modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
@@ -849,8 +845,8 @@ void frmPpal::mnuAcciones_Click(int Index)
             break;
         }
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("mnuAcciones_Click %1").arg(Index));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kFrmPpal,
+                                                            QStringLiteral("mnuAcciones_Click %1").arg(Index));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
 }
@@ -905,8 +901,8 @@ void frmPpal::mnuEstadisticas_Click()
         frmCommStats ventana(this);
         DialogRunner::current().run(ventana);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("mnuEstadisticas_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kFrmPpal,
+                                                            QStringLiteral("mnuEstadisticas_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
 }
@@ -917,8 +913,7 @@ void frmPpal::mnuHelpAbout_Click()
         frmAbout ventana(this);
         DialogRunner::current().run(ventana);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kFrmPpal, QStringLiteral("mnuHelpAbout_Click"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kFrmPpal, QStringLiteral("mnuHelpAbout_Click"));
         modRTU::MostrarError(this, modRTU::FormaMensaje::Muestra, e);
     }
 }

@@ -14,6 +14,8 @@
 // run, so the window repaints.
 
 #include "CommonDialog.h"
+#include "Controles.h"
+#include "ErroresPrograma.h"
 #include "Recordset.h"
 
 #include <QMainWindow>
@@ -23,11 +25,7 @@
 #include <vector>
 
 class ListaAcciones;
-class QAction;
 class QActionGroup;
-class QLabel;
-class QStatusBar;
-class QToolBar;
 
 class frmPpal : public QMainWindow {
 public:
@@ -67,6 +65,8 @@ public:
 
     // The blocks shown in their windows and written back (the editors write the RTU
     // themselves; a successful write is followed by a fresh read of the block).
+    // A row of the table of blocks shown in their editors (frmPpalBloques.cpp).
+    struct BloqueEditor;
     bool LeerConfiguracionGeneral(bool MostrarConfig = false, bool SoloMostrarLaCFG = false,
                                   bool Mostrarform = false);
     bool MostrarConfiguracion(bool SeValido = false, bool SoloMostrarCFG = false);
@@ -143,6 +143,16 @@ private:
     void CerrarSiPendiente();
     // The data view, after the record count of the RTU's memory.
     void MostrarDatos();
+    // The analog inputs, the digital outputs or the 4-20 mA output in its editor.
+    template <class Editor>
+    void EditarBloque(const BloqueEditor& bloque, bool Mostrarform);
+    // After an accepted general-configuration write: the restart, the link set up again and
+    // the fresh read. True.
+    bool ReiniciarTrasEscritura();
+    // Runs a routine of the block windows with their error handling (the window it creates
+    // goes into the pointer it is given).
+    template <class Ventana, class Cuerpo>
+    void Ejecutar(const char* procedimiento, modRTU::FormaMensaje forma, Cuerpo&& cuerpo);
     // The text of the status bar's information panel.
     void TextoInfo(const QString& texto);
 

@@ -1,12 +1,15 @@
 #include "frmPresentacion.h"
 
+#include "AyudaPrograma.h"
+#include "Controles.h"
 #include "EnlaceUtr.h"
-#include "HelpService.h"
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
 #include "IpAddressEdit.h"
 #include "MessageService.h"
 #include "PuertoTcp.h"
 #include "UiUtil.h"
-#include "UtilControles.h"
+#include "UtilObjetos.h"
 #include "modRTU.h"
 
 #include <QApplication>
@@ -27,13 +30,6 @@
 
 namespace {
 
-template <class W>
-W* nombrar(W* w, const char* nombre)
-{
-    w->setObjectName(QString::fromLatin1(nombre));
-    return w;
-}
-
 const QString kObjeto = QStringLiteral("frmPresentacion");
 
 // The whole text is digits.
@@ -49,9 +45,7 @@ bool soloDigitos(const QString& t)
 
 frmPresentacion::frmPresentacion(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPresentacion"));
-    setWindowTitle(QStringLiteral("Configuración"));
-    help::setHelpContext(this, ContextoAyuda);
+    prepararVentana(this, "frmPresentacion", QStringLiteral("Configuración"), ContextoAyuda);
 
     Frame1 = nombrar(new QGroupBox(QStringLiteral("Lectura de configuración"), this), "Frame1");
     CGeneral = nombrar(new QCheckBox(QStringLiteral("General"), Frame1), "CGeneral");
@@ -60,34 +54,18 @@ frmPresentacion::frmPresentacion(QWidget* parent) : QDialog(parent)
     for (QCheckBox* c : {CGeneral, CSalidas, CEntradas})
         c->setChecked(true);
 
-    optMedio_0 = nombrar(new QRadioButton(QStringLiteral("Serial"), Frame1), "optMedio_0");
-    optMedio_1 = nombrar(new QRadioButton(QStringLiteral("TCP/IP"), Frame1), "optMedio_1");
-    auto* medios = new QButtonGroup(this);
-    medios->addButton(optMedio_0, 0);
-    medios->addButton(optMedio_1, 1);
-    cboPuertos = nombrar(new QComboBox(Frame1), "cboPuertos");
-    CVelocidad = nombrar(new QComboBox(Frame1), "CVelocidad");
-    lblSerie_0 = nombrar(new QLabel(QStringLiteral("Puerto de comunicaciones"), Frame1), "lblSerie_0");
-    lblSerie_1 = nombrar(new QLabel(QStringLiteral("Velocidad:"), Frame1), "lblSerie_1");
+    enlace_.CrearSerie(Frame1, QStringLiteral("Serial"), "cboPuertos", QStringLiteral("Puerto de comunicaciones"));
     lblSerie_2 = nombrar(new QLabel(QStringLiteral("Comandos del MODEM"), Frame1), "lblSerie_2");
     chkTelefono = nombrar(new QCheckBox(QStringLiteral("Teléfono"), Frame1), "chkTelefono");
     txtTelefono = nombrar(new QLineEdit(Frame1), "txtTelefono");
     txtComandos = nombrar(new QLineEdit(Frame1), "txtComandos");
-    lblSerie_0->setBuddy(cboPuertos);
-    lblSerie_1->setBuddy(CVelocidad);
     lblSerie_2->setBuddy(txtComandos);
-
-    DirIP = nombrar(new IpAddressEdit(Frame1), "DirIP");
-    lblLAN_0 = nombrar(new QLabel(QStringLiteral("Dirección IP"), Frame1), "lblLAN_0");
-    lblLAN_1 = nombrar(new QLabel(QStringLiteral("Puerto"), Frame1), "lblLAN_1");
-    txtPuertoIP = nombrar(new QLineEdit(QStringLiteral("1000"), Frame1), "txtPuertoIP");
-    lblLAN_1->setBuddy(txtPuertoIP);
-    UtilControles::SoloDigitos(txtPuertoIP);
+    enlace_.CrearTcpIp(Frame1);
 
     txtModbus = nombrar(new QLineEdit(QStringLiteral("0"), Frame1), "txtModbus");
     Label3 = nombrar(new QLabel(QStringLiteral("Identificador MODBUS"), Frame1), "Label3");
     Label3->setBuddy(txtModbus);
-    UtilControles::SoloDigitos(txtModbus);
+    ControlesEnlace::SoloDigitos(txtModbus);
 
     // The source of the configuration is always the device: these two stay hidden.
     OptionRTU = nombrar(new QRadioButton(QStringLiteral("Desde la UTR"), Frame1), "OptionRTU");
@@ -100,12 +78,9 @@ frmPresentacion::frmPresentacion(QWidget* parent) : QDialog(parent)
     OptionRTU->hide();
     OptionXML->hide();
 
-    AceptarLecturaCFG = nombrar(new QPushButton(QStringLiteral("Aceptar"), this), "AceptarLecturaCFG");
-    AceptarLecturaCFG->setDefault(true);
-    CancelarLecturaCFG = nombrar(new QPushButton(QStringLiteral("Cancelar"), this), "CancelarLecturaCFG");
-    CancelarLecturaCFG->setAutoDefault(false);
-    cmdAyuda = nombrar(new QPushButton(QStringLiteral("A&yuda"), this), "cmdAyuda");
-    cmdAyuda->setAutoDefault(false);
+    AceptarLecturaCFG = botonNombrado(this, "AceptarLecturaCFG", QStringLiteral("Aceptar"), true);
+    CancelarLecturaCFG = botonNombrado(this, "CancelarLecturaCFG", QStringLiteral("Cancelar"));
+    cmdAyuda = botonNombrado(this, "cmdAyuda", QStringLiteral("A&yuda"));
 
     picInfo = nombrar(new QFrame(this), "picInfo");
     static_cast<QFrame*>(picInfo)->setFrameShape(QFrame::StyledPanel);
@@ -129,33 +104,23 @@ frmPresentacion::frmPresentacion(QWidget* parent) : QDialog(parent)
     bloques->addWidget(CSalidas);
     bloques->addStretch(1);
 
-    auto* serie = new QGridLayout;
-    serie->addWidget(optMedio_0, 0, 0, 1, 2);
-    serie->addWidget(lblSerie_0, 1, 0);
-    serie->addWidget(cboPuertos, 1, 1);
-    serie->addWidget(lblSerie_1, 2, 0);
-    serie->addWidget(CVelocidad, 2, 1);
+    QGridLayout* serie = enlace_.RejillaSerie();
     serie->addWidget(chkTelefono, 3, 0);
     serie->addWidget(txtTelefono, 3, 1);
     serie->addWidget(lblSerie_2, 4, 0);
     serie->addWidget(txtComandos, 4, 1);
 
-    auto* lan = new QGridLayout;
-    lan->addWidget(optMedio_1, 0, 0, 1, 2);
-    lan->addWidget(lblLAN_0, 1, 0);
-    lan->addWidget(DirIP, 1, 1);
-    lan->addWidget(lblLAN_1, 2, 0);
-    lan->addWidget(txtPuertoIP, 2, 1);
+    QGridLayout* lan = enlace_.RejillaTcpIp();
     lan->setRowStretch(3, 1);
 
     auto* linea = new QFrame(Frame1);
     linea->setObjectName(QStringLiteral("Line1"));
     linea->setFrameShape(QFrame::VLine);
     linea->setFrameShadow(QFrame::Sunken);
-    auto* medios_ = new QHBoxLayout;
-    medios_->addLayout(serie, 1);
-    medios_->addWidget(linea);
-    medios_->addLayout(lan, 1);
+    auto* medios = new QHBoxLayout;
+    medios->addLayout(serie, 1);
+    medios->addWidget(linea);
+    medios->addLayout(lan, 1);
 
     auto* ident = new QHBoxLayout;
     ident->addWidget(Label3);
@@ -165,7 +130,7 @@ frmPresentacion::frmPresentacion(QWidget* parent) : QDialog(parent)
 
     auto* marco = new QVBoxLayout(Frame1);
     marco->addLayout(bloques);
-    marco->addLayout(medios_);
+    marco->addLayout(medios);
     marco->addLayout(ident);
     marco->addWidget(OptionRTU);
     marco->addWidget(OptionXML);
@@ -181,7 +146,7 @@ frmPresentacion::frmPresentacion(QWidget* parent) : QDialog(parent)
     todo->addWidget(picInfo);
     todo->addLayout(botones);
 
-    connect(medios, &QButtonGroup::idToggled, this, [this](int id, bool marcado) {
+    connect(enlace_.Medios, &QButtonGroup::idToggled, this, [this](int id, bool marcado) {
         if (marcado)
             optMedio_Click(id);
     });
@@ -198,37 +163,9 @@ frmPresentacion::frmPresentacion(QWidget* parent) : QDialog(parent)
 
 void frmPresentacion::Form_Load()
 {
-    // Every step with errors ignored: a failing step is skipped and the next one runs.
-    try {
-        modRTU::AplicarAyuda(this);
-    } catch (...) {
-    }
-    try {
-        UtilControles::CargarPuertos(cboPuertos);
-    } catch (...) {
-    }
-    try {
-        UtilControles::CargarVelocidades(CVelocidad);
-    } catch (...) {
-    }
-    try {
-        const PropertyBag& ajustes = modRTU::Estado().Ajustes;
-        const qint64 puerto = PuertoTcp::Numero(ajustes.readValue(modRTU::kPuerto, 1));
-        if (puerto <= 10) {
-            // Selecting the option runs its handler, which selects COM 1 and 1200 bit/s;
-            // the stored values come after.
-            optMedio_0->setChecked(true);
-            UtilControles::SeleccionarItemData(CVelocidad,
-                                               ajustes.readValue(modRTU::kVelocidad, 9600).toInt());
-            UtilControles::SeleccionarItemData(cboPuertos, int(puerto));
-        } else {
-            optMedio_1->setChecked(true);
-            DirIP->setAddress(ajustes.readValue(modRTU::kVelocidad, QStringLiteral("192.168.0.1")).toString());
-            // The stored TCP port, so that accepting does not replace it.
-            txtPuertoIP->setText(QString::number(puerto));
-        }
-    } catch (...) {
-    }
+    // Every step with errors ignored: a failing step is skipped and the next one runs. The
+    // serial option's handler selects COM 1 and 1200 bit/s; the stored values come after.
+    enlace_.Cargar(this);
     try {
         txtModbus->setText(modRTU::Estado().Ajustes.readValue(modRTU::kComIdent, QStringLiteral("0")).toString());
     } catch (...) {
@@ -240,27 +177,21 @@ void frmPresentacion::Form_Load()
 
 bool frmPresentacion::MedioSerie() const
 {
-    return optMedio_0->isChecked();
+    return enlace_.optMedio_0->isChecked();
 }
 
 void frmPresentacion::optMedio_Click(int Index)
 {
     const bool serie = Index == 0;
-    for (QLabel* l : {lblSerie_0, lblSerie_1, lblSerie_2})
-        l->setEnabled(serie);
-    for (QLabel* l : {lblLAN_0, lblLAN_1})
-        l->setEnabled(!serie);
-    cboPuertos->setEnabled(serie);
-    CVelocidad->setEnabled(serie);
-    if (cboPuertos->isEnabled())
-        UtilControles::SeleccionarItemData(cboPuertos, 1);
-    if (CVelocidad->isEnabled())
-        UtilControles::SeleccionarItemData(CVelocidad, 1200);
+    enlace_.Habilitar(serie);
+    lblSerie_2->setEnabled(serie);
+    if (enlace_.Puertos->isEnabled())
+        UtilControles::SeleccionarItemData(*enlace_.Puertos, 1);
+    if (enlace_.CVelocidad->isEnabled())
+        UtilControles::SeleccionarItemData(*enlace_.CVelocidad, 1200);
     chkTelefono->setEnabled(serie);
     txtTelefono->setEnabled(serie && chkTelefono->isChecked());
     txtComandos->setEnabled(serie && chkTelefono->isChecked());
-    DirIP->setActive(!serie);
-    txtPuertoIP->setEnabled(!serie);
 }
 
 void frmPresentacion::chkTelefono_Click()
@@ -281,8 +212,7 @@ void frmPresentacion::AceptarLecturaCFG_Click()
     try {
         Aceptar();
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("AceptarLecturaCFG"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto, QStringLiteral("AceptarLecturaCFG"));
         QApplication::processEvents();
         setEnabled(true);
         modRTU::MostrarError(this, modRTU::FormaMensaje::Lectura, e);
@@ -299,18 +229,9 @@ void frmPresentacion::Aceptar()
     CambieCOMIdent = false;
 
     // 3. The TCP/IP link.
-    const bool tcp = optMedio_1->isChecked();
-    if (tcp) {
-        if (!DirIP->isValid()) {
-            MessageService::current().show(this, QStringLiteral("La dirección IP indicada no es válida"),
-                                           MessageButtons::Ok, MessageIcon::Information, windowTitle());
-            return;
-        }
-        if (txtPuertoIP->text().isEmpty())
-            txtPuertoIP->setText(QStringLiteral("1000"));
-        if (!PuertoTcp::Validar(this, txtPuertoIP->text()))
-            return;
-    }
+    const bool tcp = enlace_.optMedio_1->isChecked();
+    if (tcp && !enlace_.ValidarTcpIp(this))
+        return;
 
     // 4. The identifier.
     if (txtModbus->text().isEmpty()) {
@@ -332,10 +253,8 @@ void frmPresentacion::Aceptar()
     int puertoSerie = 0;
     int velocidad = 0;
     if (!tcp) {
-        puertoSerie = UtilControles::ItemDataSeleccionado(
-            cboPuertos, QStringLiteral("Seleccione el puerto de comunicaciones"));
-        velocidad = UtilControles::ItemDataSeleccionado(
-            CVelocidad, QStringLiteral("Seleccione la velocidad del puerto"));
+        puertoSerie = enlace_.PuertoElegido();
+        velocidad = enlace_.VelocidadElegida();
     }
 
     // 5. The telephone link.
@@ -364,8 +283,8 @@ void frmPresentacion::Aceptar()
     // 6. and 7. The connection and the identifier.
     PropertyBag& ajustes = modRTU::Estado().Ajustes;
     if (tcp) {
-        ajustes.writeValue(modRTU::kPuerto, txtPuertoIP->text());
-        ajustes.writeValue(modRTU::kVelocidad, DirIP->address(), QStringLiteral("192.168.0.1"));
+        ajustes.writeValue(modRTU::kPuerto, enlace_.txtPuertoIP->text());
+        ajustes.writeValue(modRTU::kVelocidad, enlace_.DirIP->address(), QStringLiteral("192.168.0.1"));
     } else {
         ajustes.writeValue(modRTU::kPuerto, puertoSerie, 1);
         ajustes.writeValue(modRTU::kVelocidad, velocidad, 9600);
@@ -387,14 +306,8 @@ bool frmPresentacion::EstablecerLinkTelefonico(const QString& comandos)
     try {
         // 1. The serial port and speed are stored before dialling.
         PropertyBag& ajustes = modRTU::Estado().Ajustes;
-        ajustes.writeValue(modRTU::kPuerto,
-                           UtilControles::ItemDataSeleccionado(
-                               cboPuertos, QStringLiteral("Seleccione el puerto de comunicaciones")),
-                           1);
-        ajustes.writeValue(modRTU::kVelocidad,
-                           UtilControles::ItemDataSeleccionado(
-                               CVelocidad, QStringLiteral("Seleccione la velocidad del puerto")),
-                           9600);
+        ajustes.writeValue(modRTU::kPuerto, enlace_.PuertoElegido(), 1);
+        ajustes.writeValue(modRTU::kVelocidad, enlace_.VelocidadElegida(), 9600);
         modRTU::GuardarYRecargarAjustes();
         // 2.
         EnlaceUtr::actual().ConfigurarPort(ajustes.readValue(modRTU::kVelocidad, 9600).toString()
@@ -414,8 +327,8 @@ bool frmPresentacion::EstablecerLinkTelefonico(const QString& comandos)
             return false;
         return EnlaceUtr::actual().ComunicarsePorTe(telefono_, at);
     } catch (...) {
-        const RuntimeError e = modRTU::ErrorActual();
-        modRTU::RegistrarError(e, kObjeto, QStringLiteral("EstablecerLinkTelefonico"));
+        const RuntimeError e = modRTU::RegistrarErrorActual(kObjeto,
+                                                            QStringLiteral("EstablecerLinkTelefonico"));
         raiseAgain(e);
     }
 }

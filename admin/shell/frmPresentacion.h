@@ -6,18 +6,11 @@
 // shared ComIdent and hides the dialog; its opener then reads the public members and shows
 // the same dialog again, without waiting, as the progress panel of the read.
 
+#include "Controles.h"
+#include "ControlesEnlace.h"
+
 #include <QDialog>
 #include <QString>
-
-class IpAddressEdit;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
 
 class frmPresentacion : public QDialog {
 public:
@@ -70,19 +63,11 @@ private:
     QCheckBox* CGeneral;
     QCheckBox* CSalidas;
     QCheckBox* CEntradas;
-    QRadioButton* optMedio_0;
-    QRadioButton* optMedio_1;
-    QComboBox* cboPuertos;
-    QComboBox* CVelocidad;
-    QLabel* lblSerie_0;
-    QLabel* lblSerie_1;
+    // optMedio, cboPuertos, CVelocidad, lblSerie 0 and 1, DirIP, lblLAN, txtPuertoIP.
+    ControlesEnlace enlace_;
     QLabel* lblSerie_2;
     QLineEdit* txtTelefono;
     QLineEdit* txtComandos;
-    IpAddressEdit* DirIP;
-    QLabel* lblLAN_0;
-    QLabel* lblLAN_1;
-    QLineEdit* txtPuertoIP;
     QLineEdit* txtModbus;
     QLabel* Label3;
     QRadioButton* OptionRTU;

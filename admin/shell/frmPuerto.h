@@ -3,15 +3,11 @@
 // and TCP port of the RTU; on "Aceptar" the choice is stored in the settings ("PUERTO" and
 // "Velocidad") and the settings file, and Configuro tells the caller so.
 
+#include "Controles.h"
+#include "ControlesEnlace.h"
+
 #include <QDialog>
 #include <QString>
-
-class IpAddressEdit;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 class frmPuerto : public QDialog {
 public:
@@ -35,19 +31,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Load();
     void Aceptar();
 
-    QRadioButton* optMedio_0;
-    QRadioButton* optMedio_1;
-    QComboBox* CPuerto;
-    QComboBox* CVelocidad;
-    QLabel* lblSerie_0;
-    QLabel* lblSerie_1;
-    IpAddressEdit* DirIP;
-    QLabel* lblLAN_0;
-    QLabel* lblLAN_1;
-    QLineEdit* txtPuertoIP;
+    // optMedio, CPuerto, CVelocidad, lblSerie, DirIP, lblLAN, txtPuertoIP.
+    ControlesEnlace enlace_;
     QPushButton* CmdOK;
     QPushButton* CmdCancel;
     QPushButton* cmdAyuda;

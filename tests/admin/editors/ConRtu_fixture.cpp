@@ -1,10 +1,10 @@
 #include "ConRtu.h"
 
 #include "Comunicador.h"
+#include "EstadoPrograma.h"
 #include "PortMap.h"
 #include "ProgramPaths.h"
 #include "UiUtil.h"
-#include "modRTU.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

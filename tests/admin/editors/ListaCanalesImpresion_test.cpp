@@ -2,10 +2,10 @@
 // that many copies), and say so when no printer is installed.
 #include "ConRtu.h"
 
+#include "EstadoPrograma.h"
 #include "ListaExportada.h"
 #include "ListasDePrueba.h"
 #include "frmParametrizacion.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QApplication>

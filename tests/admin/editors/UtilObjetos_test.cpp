@@ -1,7 +1,7 @@
 // The utility objects and the list text: selection by item data, writing a text file,
 // fields cleaned of TAB, CR and LF, and the printed pages.
+#include "CajasTexto.h"
 #include "ListaExportada.h"
-#include "UtilEditores.h"
 #include "UtilObjetos.h"
 
 #include <QComboBox>
@@ -65,14 +65,14 @@ TEST(NumerosDeTexto, LeadingNumbersTable)
     } casos[] = {{"", 0}, {"abc", 0}, {"12abc", 12}, {" 15 ", 15}, {"2.5", 2}, {"3.5", 4},
                  {"-7", -7}, {"99999999999999999999", 1000000000000000LL}};
     for (const auto& c : casos)
-        EXPECT_EQ(editores::NumeroDeTexto(QString::fromLatin1(c.texto)), c.valor) << c.texto;
+        EXPECT_EQ(cajas::NumeroDeTexto(QString::fromLatin1(c.texto)), c.valor) << c.texto;
 
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
-    EXPECT_FALSE(editores::DecimalEsPunto());
-    EXPECT_EQ(editores::TextoRegional(1234.5), QStringLiteral("1234,5"));
-    EXPECT_EQ(editores::NumeroRegional(QStringLiteral("-12,25 m")), -12.25);
-    EXPECT_EQ(editores::NumeroRegional(QStringLiteral("x1")), 0);
+    EXPECT_FALSE(cajas::DecimalEsPunto());
+    EXPECT_EQ(cajas::TextoRegional(1234.5), QStringLiteral("1234,5"));
+    EXPECT_EQ(cajas::NumeroRegional(QStringLiteral("-12,25 m")), -12.25);
+    EXPECT_EQ(cajas::NumeroRegional(QStringLiteral("x1")), 0);
     QLocale::setDefault(QLocale::c());
-    EXPECT_TRUE(editores::DecimalEsPunto());
-    EXPECT_EQ(editores::NumeroRegional(QStringLiteral("7.5,3")), 7.5);
+    EXPECT_TRUE(cajas::DecimalEsPunto());
+    EXPECT_EQ(cajas::NumeroRegional(QStringLiteral("7.5,3")), 7.5);
 }

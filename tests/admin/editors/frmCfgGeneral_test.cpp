@@ -1,8 +1,8 @@
 // The general-configuration editor on the offscreen platform, writing to the simulated RTU.
 #include "ConRtu.h"
 
+#include "EstadoPrograma.h"
 #include "frmCfgGeneral.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 // their term tables to the simulated RTU at their own registers.
 #include "ConRtu.h"
 
+#include "EstadoPrograma.h"
 #include "LogicasAvanzadas.h"
 #include "frmParamSDigitales.h"
 #include "frmSDigitales.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -2,11 +2,11 @@
 // simulated RTU at its own registers, export and printing.
 #include "ConRtu.h"
 
+#include "Conversions.h"
+#include "EstadoPrograma.h"
 #include "ListaExportada.h"
 #include "frmParamCfg.h"
 #include "frmParametrizacion.h"
-#include "Conversions.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QFile>

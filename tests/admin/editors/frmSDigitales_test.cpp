@@ -2,10 +2,10 @@
 #include "ConRtu.h"
 
 #include "CFGSalidasDigColl.h"
+#include "EstadoPrograma.h"
 #include "LogicasAvanzadas.h"
 #include "frmSDigitales.h"
 #include "frmlogAvanzada.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QCheckBox>

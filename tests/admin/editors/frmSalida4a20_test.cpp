@@ -1,10 +1,9 @@
 // The 4-20 mA output editor on the offscreen platform, writing to the simulated RTU.
 #include "ConRtu.h"
 
-#include "frmSalida4a20.h"
 #include "Comunicador.h"
 #include "PortMap.h"
-#include "modRTU.h"
+#include "frmSalida4a20.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -7,13 +7,13 @@
 
 #include "Comunicador.h"
 #include "DialogRunner.h"
+#include "EstadoPrograma.h"
 #include "EventPump.h"
 #include "HelpService.h"
 #include "MessageService.h"
 #include "ProgramPaths.h"
 #include "Recordset.h"
 #include "RtuSimulator.h"
-#include "modRTU.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,5 +1,6 @@
 // Access: the login window, the password change and the gate of the advanced functions.
 #include "Clave.h"
+#include "EstadoPrograma.h"
 #include "PermissionChecks.h"
 #include "ShellFixture.h"
 #include "frmConfirmPass.h"

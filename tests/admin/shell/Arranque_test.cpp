@@ -1,5 +1,6 @@
 // Start-up: the login at start, the settings store and its file.
 #include "Clave.h"
+#include "EstadoPrograma.h"
 #include "FifoHangGuard.h"
 #include "PropertyBag.h"
 #include "SettingsFile.h"

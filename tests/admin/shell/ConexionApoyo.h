@@ -3,10 +3,10 @@
 // of the program's error log, finding controls by name, and choosing the link in the
 // connection and port dialogs.
 
+#include "EstadoPrograma.h"
 #include "IpAddressEdit.h"
 #include "PortMap.h"
 #include "TestPaths.h"
-#include "modRTU.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 // The statistics window over the library's counters after real exchanges with the
 // simulated RTU on 127.0.0.1.
 #include "Comunicador.h"
+#include "EstadoPrograma.h"
 #include "RegistroErrores.h"
 #include "ShellFixture.h"
 #include "TestPaths.h"

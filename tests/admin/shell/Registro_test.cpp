@@ -1,4 +1,7 @@
 // The error log, the whole-file reader, the printer choice and the message shapes.
+#include "ErroresPrograma.h"
+#include "EstadoPrograma.h"
+#include "SalidaImpresion.h"
 #include "ShellFixture.h"
 #include "modRTU.h"
 

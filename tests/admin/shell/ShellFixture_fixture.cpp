@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
+#include "EstadoPrograma.h"
 #include "ProgramPaths.h"
 #include "RegistroErrores.h"
 #include "TestPaths.h"
-#include "modRTU.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,6 @@
 // The about box, the main window's menus and the shipped help file.
 #include "Dates.h"
+#include "EstadoPrograma.h"
 #include "HelpService.h"
 #include "ListaAcciones.h"
 #include "Porcentaje.h"
@@ -7,7 +8,6 @@
 #include "TestPaths.h"
 #include "frmAbout.h"
 #include "frmPpal.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QApplication>

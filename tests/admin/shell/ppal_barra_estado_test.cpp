@@ -1,12 +1,12 @@
 // The main window's status bar: the window keeps its size while the reads show their texts,
 // and the keyboard panels show what the display system tells.
 #include "EnlaceFalso.h"
+#include "EstadoPrograma.h"
 #include "KeyboardIndicators.h"
 #include "Recordset.h"
 #include "ShellFixture.h"
 #include "frmPpal.h"
 #include "frmSalida4a20.h"
-#include "modRTU.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,6 +8,7 @@
 #include "QtSerialControl.h"
 #include "ShellFixture.h"
 #include "frmPpal.h"
+#include "modRTU.h"
 
 #include <QAction>
 #include <QApplication>

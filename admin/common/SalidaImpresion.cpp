@@ -1,9 +1,31 @@
 #include "SalidaImpresion.h"
 
+#include "CommonDialog.h"
+#include "EstadoPrograma.h"
 #include "ListaExportada.h"
 #include "RuntimeError.h"
 
+#include <QApplication>
 #include <QPrinter>
+
+namespace modRTU {
+
+bool SeleccionarImpresora()
+{
+    CommonDialog propio;
+    CommonDialog* dialogo = Estado().DialogoComun ? Estado().DialogoComun : &propio;
+    dialogo->cancelError = true;
+    dialogo->flags = 0x18000C;
+    try {
+        dialogo->showPrinter(QApplication::activeWindow());
+    } catch (...) {
+        return false;
+    }
+    Estado().NombreImpresora = CommonDialog::printerName();
+    return true;
+}
+
+} // namespace modRTU
 
 namespace {
 SalidaImpresion* g_instalada = nullptr;

@@ -1,9 +1,15 @@
 #pragma once
-// The print jobs of the data window. The real one prints on the installed printer of the
-// given device name (the printer finder of the list printing); tests install one that
-// records the jobs.
+// Printing: the printer choice of the program and the print jobs of the data window. The
+// real print job prints on the installed printer of the given device name (the printer
+// finder of the list printing); tests install one that records the jobs.
 
 #include <QString>
+
+namespace modRTU {
+// Shows the printer dialog; true when the user confirmed a printer (NombreImpresora then
+// holds its device name).
+bool SeleccionarImpresora();
+} // namespace modRTU
 
 class SalidaImpresion {
 public:

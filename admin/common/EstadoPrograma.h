@@ -1,0 +1,66 @@
+#pragma once
+// The program's shared state: one object for the whole run, the keys of its settings, the
+// program's files and the settings store with its file.
+
+#include "CommonDialog.h"
+#include "PropertyBag.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// The shared state of the program: one object for the whole run.
+struct EstadoPrograma {
+    // The settings store, filled from the settings file at start-up.
+    PropertyBag Ajustes;
+    // The main window's common dialog while it is loaded (help and printer choice).
+    CommonDialog* DialogoComun = nullptr;
+    // Device name of the printer chosen in this run.
+    QString NombreImpresora;
+    // Modbus identifier of the RTU in use (0 to 255).
+    int16_t ComIdent = 0;
+    int16_t FirmwareMayor = 0;
+    int16_t FirmwareMenor = 0;
+    int16_t FirmwareRevision = 0;
+    // The last connection was made through a telephone modem.
+    bool ModoTelefono = false;
+};
+
+namespace modRTU {
+
+// The one shared state.
+EstadoPrograma& Estado();
+// Starts the shared state afresh (tests).
+void ReiniciarEstado();
+
+// Keys of the settings and the defaults their readers pass.
+inline const QString kClave = QStringLiteral("Clave");
+inline const QString kPuerto = QStringLiteral("PUERTO");
+inline const QString kVelocidad = QStringLiteral("Velocidad");
+inline const QString kComIdent = QStringLiteral("COMIDENT");
+
+// The serial speeds (bit/s) the connection dialogs offer: the only ones the program opens a
+// port at, and so the only ones the RTU's own serial speed may be set to.
+inline constexpr std::array<int, 6> kVelocidades{300, 1200, 2400, 4800, 9600, 19200};
+
+// --- Files -----------------------------------------------------------------------------
+QString ArchivoAjustes();   // <program folder>/<program name>.dll
+QString ArchivoErrores();   // <program folder>/<program name>.err
+QString ArchivoAyuda();     // <installation folder>/Ayuda/<program name>.html
+QString ArchivoInstalacion(); // <installation folder>/<program name>.ini
+
+// --- Settings store --------------------------------------------------------------------
+// Fills the store from the settings file; a missing, empty or damaged file leaves it empty.
+void CargarAjustes();
+// The contents of the settings file; raises an error when it cannot be read.
+QByteArray LeerArchivoAjustes();
+// Writes the whole store to the settings file atomically (mode 0600). A password still in
+// clear text is stored hashed. A failure is silent; the result says whether it was saved
+// and `motivo`, when given, receives the reason of a failure.
+bool GuardarAjustes(PropertyBag& ajustes, QString* motivo = nullptr);
+// What every settings writer does after its writes: save, then load the store back from the
+// file just written (a failed reload raises to the writer's error handling).
+void GuardarYRecargarAjustes();
+
+} // namespace modRTU
