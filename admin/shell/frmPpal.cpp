@@ -555,7 +555,7 @@ void frmPpal::Toolbar1_ButtonClick(const QString& Key)
             Desconectar();
         }
     } catch (...) {
-        const RuntimeError e = modRTU::RegistrarErrorActual(kFrmPpal, QStringLiteral("Toolbar1_ButtonClick"));
+        modRTU::RegistrarErrorActual(kFrmPpal, QStringLiteral("Toolbar1_ButtonClick"));
     }
 }
 

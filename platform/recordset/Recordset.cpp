@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 struct Recordset::Data {
     std::vector<FieldDef> fields;
@@ -163,22 +164,36 @@ QVariant convertFor(FieldType type, const QVariant& v)
     }
 }
 
-// Compares a stored value with a criterion's value: numerically when both read as numbers,
-// as dates when the stored value is a date, otherwise as texts without regard to case.
-int compareValues(const QVariant& a, const QVariant& b)
-{
-    const bool aNull = !a.isValid() || a.isNull();
-    const bool bNull = !b.isValid() || b.isNull();
-    if (aNull || bNull)
-        return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime) {
-        const QDateTime da = a.typeId() == QMetaType::QDateTime ? a.toDateTime()
-                                                                : rt::parseDateTime(a.toString());
-        const QDateTime db = b.typeId() == QMetaType::QDateTime ? b.toDateTime()
-                                                                : rt::parseDateTime(b.toString());
-        return da < db ? -1 : (db < da ? 1 : 0);
+// The second value of a comparison, read once in the forms a comparison may need: a
+// criterion's value is compared with every row without being read again for each.
+class Operando {
+public:
+    explicit Operando(const QVariant& v) : v_(v)
+    {
+        nulo_ = !v.isValid() || v.isNull();
+        if (!nulo_)
+            esNumero_ = comoNumero(v, numero_);
     }
-    const auto numeric = [](const QVariant& v, double& out) {
+    bool nulo() const { return nulo_; }
+    bool esFecha() const { return v_.typeId() == QMetaType::QDateTime; }
+    bool esNumero() const { return esNumero_; }
+    double numero() const { return numero_; }
+    const QDateTime& fecha() const
+    {
+        if (!fecha_)
+            fecha_ = esFecha() ? v_.toDateTime() : rt::parseDateTime(v_.toString());
+        return *fecha_;
+    }
+    const QString& texto() const
+    {
+        if (!texto_)
+            texto_ = rt::toText(v_);
+        return *texto_;
+    }
+
+    // A value as a number: a numeric text, a Boolean (true is -1) or a number.
+    static bool comoNumero(const QVariant& v, double& out)
+    {
         if (v.typeId() == QMetaType::QString) {
             if (!rt::isNumeric(v.toString()))
                 return false;
@@ -192,26 +207,50 @@ int compareValues(const QVariant& a, const QVariant& b)
         bool ok = false;
         out = v.toDouble(&ok);
         return ok;
-    };
-    double x = 0, y = 0;
-    if (numeric(a, x) && numeric(b, y))
-        return x < y ? -1 : (x > y ? 1 : 0);
-    return QString::compare(rt::toText(a), rt::toText(b), Qt::CaseInsensitive);
+    }
+
+private:
+    QVariant v_;
+    bool nulo_ = true;
+    bool esNumero_ = false;
+    double numero_ = 0;
+    mutable std::optional<QDateTime> fecha_;
+    mutable std::optional<QString> texto_;
+};
+
+// Compares a stored value with another value: numerically when both read as numbers, as
+// dates when either is a date, otherwise as texts without regard to case.
+int compareValues(const QVariant& a, const Operando& b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    if (aNull || b.nulo())
+        return aNull == b.nulo() ? 0 : (aNull ? -1 : 1);
+    if (a.typeId() == QMetaType::QDateTime || b.esFecha()) {
+        const QDateTime da = a.typeId() == QMetaType::QDateTime ? a.toDateTime()
+                                                                : rt::parseDateTime(a.toString());
+        const QDateTime& db = b.fecha();
+        return da < db ? -1 : (db < da ? 1 : 0);
+    }
+    double x = 0;
+    if (b.esNumero() && Operando::comoNumero(a, x))
+        return x < b.numero() ? -1 : (x > b.numero() ? 1 : 0);
+    return QString::compare(rt::toText(a), b.texto(), Qt::CaseInsensitive);
+}
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    return compareValues(a, Operando(b));
 }
 
 enum class Op { Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual };
 
-// One "Field op value" condition, its value read once in every form a comparison may need.
+// One "Field op value" condition; its value is read once.
 struct Condition {
     int field = -1;
     Op op = Op::Equal;
-    bool isNull = true;      // the value NULL
-    bool isNumber = false;   // the value reads as a number: `number`
-    double number = 0;
-    QString text;            // the value as text
-    QDateTime date;          // the value read as a date (invalid when it is none)
+    Operando value;
 
-    Condition(int f, const QString& opText, const QString& valueText, bool null) : field(f)
+    Condition(int f, const QString& opText, const QVariant& v) : field(f), value(v)
     {
         if (opText == QLatin1String("<>"))
             op = Op::NotEqual;
@@ -223,53 +262,12 @@ struct Condition {
             op = Op::LessOrEqual;
         else if (opText == QLatin1String(">="))
             op = Op::GreaterOrEqual;
-        isNull = null;
-        if (null)
-            return;
-        text = valueText;
-        isNumber = rt::isNumeric(valueText);
-        if (isNumber)
-            number = rt::toDouble(valueText);
-        date = rt::parseDateTime(valueText);
     }
 };
 
-// compareValues(stored, the condition's value), with the value's forms taken from the
-// condition instead of being read again for every row.
-int compareWithCondition(const QVariant& a, const Condition& c)
-{
-    const bool aNull = !a.isValid() || a.isNull();
-    if (aNull || c.isNull)
-        return aNull == c.isNull ? 0 : (aNull ? -1 : 1);
-    if (a.typeId() == QMetaType::QDateTime) {
-        const QDateTime da = a.toDateTime();
-        return da < c.date ? -1 : (c.date < da ? 1 : 0);
-    }
-    if (c.isNumber) {
-        double x = 0;
-        bool numeric = false;
-        if (a.typeId() == QMetaType::QString) {
-            const QString t = a.toString();
-            numeric = rt::isNumeric(t);
-            if (numeric)
-                x = rt::toDouble(t);
-        } else if (a.typeId() == QMetaType::Bool) {
-            numeric = true;
-            x = a.toBool() ? -1 : 0;
-        } else {
-            x = a.toDouble(&numeric);
-        }
-        if (numeric)
-            return x < c.number ? -1 : (x > c.number ? 1 : 0);
-    }
-    if (a.typeId() == QMetaType::QString)
-        return QString::compare(a.toString(), c.text, Qt::CaseInsensitive);
-    return QString::compare(rt::toText(a), c.text, Qt::CaseInsensitive);
-}
-
 bool meets(const Condition& c, const QVariant& v)
 {
-    const int r = compareWithCondition(v, c);
+    const int r = compareValues(v, c.value);
     switch (c.op) {
     case Op::Equal: return r == 0;
     case Op::NotEqual: return r != 0;
@@ -525,7 +523,7 @@ std::vector<Condition> parseCriteria(const QString& criteria, const Recordset& r
                               (v.startsWith(QLatin1Char('#')) && v.endsWith(QLatin1Char('#')))))
             v = v.mid(1, v.size() - 2);
         const bool null = v.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
-        out.emplace_back(field, m.captured(2), v, null);
+        out.emplace_back(field, m.captured(2), null ? QVariant() : QVariant(v));
     }
     return out;
 }
