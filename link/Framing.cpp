@@ -293,7 +293,9 @@ Respuesta CompararRespuesta(const QString& pedido, const QString& trama)
     if (pedido.size() < 5 || pedido.at(0) != u':' || !leerHex(pedido.mid(1, 2), direccionPedida)
         || !leerHex(pedido.mid(3, 2), funcionPedida))
         return Respuesta::Ajena; // a request without address and function: nothing answers it
-    if (hexEn(trama, 2, 2) != direccionPedida)
+    // A request to 0 goes to the RTU alone on its line, which may answer with its own
+    // identifier: any address answers it. Any other request wants its own device's reply.
+    if (direccionPedida != 0 && hexEn(trama, 2, 2) != direccionPedida)
         return Respuesta::Ajena; // another device on the same line
     const int64_t funcion = hexEn(trama, 4, 2);
     if (funcionPedida < 0x80 && funcion == funcionPedida + 0x80)
@@ -322,8 +324,9 @@ Respuesta CompararRespuesta(const QString& pedido, const QString& trama)
         return hexEn(trama, 6, 2) == (largo - 13) / 2 ? Respuesta::Responde : Respuesta::Ajena;
     case 5:
     case 6:
-        // The echo repeats the address and the value.
-        return trama.left(n - 4) == pedido.left(n - 4) ? Respuesta::Responde : Respuesta::Ajena;
+        // The echo repeats the register or coil address and the value (the device address
+        // was weighed above).
+        return trama.mid(3, n - 7) == pedido.mid(3, n - 7) ? Respuesta::Responde : Respuesta::Ajena;
     case 15:
     case 16:
         // The echo repeats the address and the quantity.

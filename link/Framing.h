@@ -49,7 +49,8 @@ int16_t DatosARecibir(const QString& request);
 int funcionDeTrama(const QString& frame);
 
 // How one received frame (":" ... CR LF, nothing before or after) stands to the request it
-// should answer.
+// should answer. A request to address 0 goes to the RTU alone on its line, which may answer
+// with its own identifier: for it the reply's address may be any; every other check holds.
 enum class Respuesta {
     // It answers the request: upper-case hexadecimal with a correct LRC, the request's device
     // address and function code, exactly the length the request asks for, and the request's

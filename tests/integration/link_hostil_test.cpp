@@ -6,8 +6,10 @@
 // pseudo-terminal, each answering every request with what the case gives.
 
 #include "../link/Contadores.h"
+#include "AsciiFrame.h"
 #include "Decoders.h"
 #include "Framing.h"
+#include "RtuDevice.h"
 #include "readers_fixture.h"
 
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -327,6 +330,65 @@ TEST_P(Hostil, ReaderMakesUpNoRecordSetFromAReplyThatDoesNotAnswer)
         if (h.rechazo) {
             EXPECT_LT(pump.virtualMs() - inicio, 5000);
         }
+    }
+}
+
+TEST_P(Hostil, OnlyARequestToZeroTakesTheReplyOfAnotherAddress)
+{
+    rapido_ = std::make_unique<PumpAvanceRapido>();
+    com_->setTiming(&rapido_->clock(), rapido_.get());
+    // An RTU alone on its line whose identifier is 5: it takes every request as its own and
+    // answers it with its own address.
+    rtusim::RtuDevice rtu(5);
+    par_->responder = [&rtu](const QByteArray& pedido) -> QByteArray {
+        std::optional<QByteArray> bytes = rtusim::parseFrame(pedido);
+        if (!bytes)
+            return {};
+        (*bytes)[0] = char(rtu.modbusId());
+        const std::optional<QByteArray> r = rtu.answer(*bytes);
+        return r ? rtusim::buildFrame(*r) : QByteArray();
+    };
+    // The right replies of the RTU, as it sends them.
+    const auto respuesta = [&rtu](const QString& pedido) {
+        return QString::fromLatin1(rtu.answerFrame(rtusim::buildFrame(
+            char(rtu.modbusId()) + rtusim::parseFrame(pedido.toLatin1())->mid(1))));
+    };
+    const RecordsetPtr general =
+        decodificadores::GuardarCFGGral(respuesta(framing::ArmarPaqueteModbus(3, 0, 1000, 8)));
+    for (const int16_t id : {0, 3}) {
+        SCOPED_TRACE(id);
+        const bool creida = id == 0;
+        com_->ResetCommCounter();
+        par_->pedidos.clear();
+
+        // A reader of one request and a reader of two.
+        RecordsetPtr rs;
+        EXPECT_EQ(errorDe([&] { rs = com_->CargarConfiguracionGeneral(id); }),
+                  creida ? 0 : ErrorNumber::NoData);
+        ASSERT_EQ(bool(rs), creida);
+        if (rs) {
+            ASSERT_EQ(rs->fieldCount(), general->fieldCount());
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                EXPECT_EQ(rs->value(i), general->value(i)) << i;
+        }
+        rs.reset();
+        EXPECT_EQ(errorDe([&] { rs = com_->CargarAlarmas(id); }), creida ? 0 : ErrorNumber::NoData);
+        EXPECT_EQ(bool(rs), creida);
+        // A write whose echo repeats the request but for the address.
+        const QString forzado = framing::ArmarPaqueteModbus(6, id, 0, 128);
+        const QString eco = com_->MandarAlCom(forzado, com_->DatosARecibir(forzado), 2, 3).toString();
+        EXPECT_EQ(eco, creida ? respuesta(forzado) : QString());
+        if (creida) {
+            EXPECT_TRUE(eco.startsWith(QStringLiteral(":05060000008075"))) << eco.toStdString();
+            EXPECT_EQ(Contadores::de(*com_), (Contadores{4, 4, 0, 0}));
+        } else {
+            // Every attempt of the general configuration and of the write is refused; the
+            // alarms end at their first request.
+            EXPECT_EQ(Contadores::de(*com_), (Contadores{12, 0, 12, 0}));
+        }
+        EXPECT_EQ(par_->pedidos.size(), creida ? 4 : 12);
+        for (const QByteArray& p : par_->pedidos)
+            EXPECT_TRUE(p.startsWith(":0" + QByteArray::number(id))) << p.toStdString();
     }
 }
 

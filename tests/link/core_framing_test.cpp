@@ -284,6 +284,11 @@ TEST(CompararRespuesta, AReplyAnswersOnlyItsOwnRequest)
     const QString registro = framing::ArmarPaqueteModbus(6, 1, 1168, 128);
     const QString pagina = framing::ArmarPaqueteModbus(133, 1, 16, 8);
     const QString registros = QString(256, u'2');
+    const QString lectura0 = framing::ArmarPaqueteModbus(3, 0, 1000, 8);
+    const QString lectura3 = framing::ArmarPaqueteModbus(3, 3, 1000, 8);
+    const QString bobina0 = framing::ArmarPaqueteModbus(5, 0, 0, 65280);
+    const QString registro0 = framing::ArmarPaqueteModbus(6, 0, 1168, 128);
+    const QString escritura0 = framing::ArmarPaqueteModbus(16, 0, 1040, 0, QString(128, u'4'));
     const struct {
         const char* nombre;
         QString pedido;
@@ -328,6 +333,24 @@ TEST(CompararRespuesta, AReplyAnswersOnlyItsOwnRequest)
         {"page with another byte count", pagina, tramaDe(QStringLiteral("01857F") + registros + QStringLiteral("5A")), R::Ajena},
         {"firmware", framing::ArmarPaqueteModbus(134, 1, 0, 0), tramaDe(QStringLiteral("0186020100")), R::Responde},
         {"another function to an own code", framing::ArmarPaqueteModbus(134, 1, 0, 0), tramaDe(QStringLiteral("010602")), R::Ajena},
+        // Address 0: the RTU alone on its line may answer with its own identifier.
+        {"read of 0 answered by 5", lectura0, tramaDe(QStringLiteral("050310") + datos), R::Responde},
+        {"read of 0 answered by 0", lectura0, tramaDe(QStringLiteral("000310") + datos), R::Responde},
+        {"read of 3 answered by 5", lectura3, tramaDe(QStringLiteral("050310") + datos), R::Ajena},
+        {"read of 5 answered by 0", framing::ArmarPaqueteModbus(3, 5, 1000, 8), tramaDe(QStringLiteral("000310") + datos), R::Ajena},
+        {"read of 0 answered by 5 with byte count 4", lectura0, tramaDe(QStringLiteral("0503040A0B0C0D")), R::Ajena},
+        {"read of 0 answered by 5 with another function", lectura0, tramaDe(QStringLiteral("050410") + datos), R::Ajena},
+        {"read of 0 answered by 5 with a bad LRC", lectura0, conCaracter(tramaDe(QStringLiteral("050310") + datos), 39, u'0'), R::Ajena},
+        {"exception of 5 to a request to 0", lectura0, tramaDe(QStringLiteral("058302")), R::Excepcion},
+        {"exception of 5 to a request to 3", lectura3, tramaDe(QStringLiteral("058302")), R::Ajena},
+        {"coil echo of 5 to 0", bobina0, tramaDe(QStringLiteral("05050000FF00")), R::Responde},
+        {"coil echo of 5 to 0 with another value", bobina0, tramaDe(QStringLiteral("050500000000")), R::Ajena},
+        {"coil echo of 5 to 3", framing::ArmarPaqueteModbus(5, 3, 0, 65280), tramaDe(QStringLiteral("05050000FF00")), R::Ajena},
+        {"register echo of 5 to 0", registro0, tramaDe(QStringLiteral("050604900080")), R::Responde},
+        {"register echo of 5 to 0 at another address", registro0, tramaDe(QStringLiteral("050604910080")), R::Ajena},
+        {"write echo of 5 to 0", escritura0, tramaDe(QStringLiteral("051004100020")), R::Responde},
+        {"write echo of 5 to 0 with another quantity", escritura0, tramaDe(QStringLiteral("051004100010")), R::Ajena},
+        {"firmware of 5 asked of 0", framing::ArmarPaqueteModbus(134, 0, 0, 0), tramaDe(QStringLiteral("0586020100")), R::Responde},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
