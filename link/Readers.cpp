@@ -307,11 +307,15 @@ RecordsetPtr Comunicador::LeerBloque(int lector, int16_t COmIdent, int16_t Cant,
             }
             case Forma::Alarmas: {
                 marcarOcupado();
-                // Without the discrete-input reply the alarm states are unknown: no data.
+                // Without the discrete-input reply the alarm states are unknown, without the
+                // coil reply the relay states: either way the block has no data.
                 const QString discretas = pedir(l.funcion, 0, l.puntos);
                 if (discretas.size() < 2)
                     sinDatos(1, 0);
-                texto = discretas + pedir(1, 0, 2);
+                const QString reles = pedir(1, 0, 2);
+                if (reles.size() < 2)
+                    sinDatos(1, 0);
+                texto = discretas + reles;
                 break;
             }
             case Forma::Paginas: {

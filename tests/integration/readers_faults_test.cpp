@@ -102,19 +102,40 @@ TEST_P(ReadersFaults, AlarmsWithoutTheDiscreteInputReplyHaveNoData)
     EXPECT_TRUE(errores().contains(QStringLiteral("\"Cargando alarmas\"")));
 }
 
-TEST_P(ReadersFaults, AlarmsWithoutTheCoilReplyReadTheRelaysOff)
+TEST_P(ReadersFaults, AlarmsWithoutTheCoilReplyHaveNoData)
 {
-    rtu_->setDiscreteInputWord(0x0A05);
-    rtu_->setCoil(0, true);
-    rtu_->setCoil(1, true);
-    rtu_->queueFault(Fault::None);
-    rtu_->queueFault(Fault::Silence, 4);
-    RecordsetPtr rs = com_->CargarAlarmas(kId);
-    ASSERT_TRUE(rs);
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(rs->value(i).toBool(), bool(0x0A05 & (1 << i))) << i;
-    EXPECT_FALSE(rs->value("Rele1").toBool());
-    EXPECT_FALSE(rs->value("Rele2").toBool());
+    // The RTU answers the discrete inputs and stays silent to the coil request: relay states
+    // that were not read are never shown, on or off.
+    for (const bool reles : {true, false}) {
+        SCOPED_TRACE(reles);
+        rtu_->clearRequestLog();
+        rtu_->setDiscreteInputWord(0x0A05);
+        rtu_->setCoil(0, reles);
+        rtu_->setCoil(1, reles);
+        rtu_->silenceFunction(1);
+        const QString antes = bitacora();
+        const QString erroresAntes = errores();
+        RecordsetPtr rs;
+        EXPECT_EQ(errorDe([&] { rs = com_->CargarAlarmas(kId); }), ErrorNumber::NoData);
+        EXPECT_FALSE(rs);
+        EXPECT_EQ(conFuncion(rtu_->requestLog(), QStringLiteral("02")).size(), 1);
+        EXPECT_EQ(conFuncion(rtu_->requestLog(), QStringLiteral("01")).size(), 4);
+        const QString nuevas = bitacora().mid(antes.size());
+        EXPECT_EQ(contar(nuevas, QStringLiteral("Pagina de alarmas Error de comunicación\r\n")), 1)
+            << nuevas.toStdString();
+        const QString nuevosErrores = errores().mid(erroresAntes.size());
+        EXPECT_TRUE(nuevosErrores.contains(kSinDatos)) << nuevosErrores.toStdString();
+        EXPECT_TRUE(nuevosErrores.contains(QStringLiteral("\"Comunicador\",\"Cargando alarmas\"")))
+            << nuevosErrores.toStdString();
+        // Answered again, the relays read as they are.
+        rtu_->clearFaults();
+        rs = com_->CargarAlarmas(kId);
+        ASSERT_TRUE(rs);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(rs->value(i).toBool(), bool(0x0A05 & (1 << i))) << i;
+        EXPECT_EQ(rs->value("Rele1").toBool(), reles);
+        EXPECT_EQ(rs->value("Rele2").toBool(), reles);
+    }
 }
 
 TEST_P(ReadersFaults, HistoricalPageWithoutReplyEndsTheReadWith1001)

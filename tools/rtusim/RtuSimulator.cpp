@@ -301,6 +301,8 @@ void RtuSimulator::handleFrame(Channel* channel, const QByteArray& frame)
     const auto request = parseFrame(frame);
     if (!request || !answersAddress(static_cast<quint8>(request->at(0))))
         return;
+    if (silentFunctions_.count(static_cast<quint8>(request->at(1))))
+        return;
     Fault fault = Fault::None;
     if (!faults_.empty()) {
         fault = faults_.front();

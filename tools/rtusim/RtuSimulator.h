@@ -36,6 +36,9 @@
 // Except for Silence the request is carried out (a write is done even if its reply is
 // damaged). A request that gets no reply anyway (restart, other address) still uses its
 // fault when it is addressed to this RTU.
+// silenceFunction(f): every request of function f that the RTU takes is lost, as with
+// Silence, without using a fault of the queue, until clearFaults(); the other functions
+// are answered (an RTU that answers one part of a block and not the other).
 //
 // Modem (pseudo-terminal only, setModemMode(true)): the pty then starts in command mode.
 // Each line ended by CR is a command (LF and blanks around it are ignored; a text with
@@ -61,6 +64,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <deque>
+#include <set>
 
 class RtuSimulator : public QObject, public rtusim::RtuDevice {
     Q_OBJECT
@@ -95,7 +99,12 @@ public:
 
     // --- Faults --------------------------------------------------------------------------
     void queueFault(Fault f, int count = 1);
-    void clearFaults() { faults_.clear(); }
+    void silenceFunction(int function) { silentFunctions_.insert(function & 0xFF); }
+    void clearFaults()
+    {
+        faults_.clear();
+        silentFunctions_.clear();
+    }
     int pendingFaults() const { return static_cast<int>(faults_.size()); }
     void setSplitPauseMs(int ms) { splitPauseMs_ = ms; }   // default 50
     int splitPauseMs() const { return splitPauseMs_; }
@@ -167,6 +176,7 @@ private:
     QString lastError_;
 
     std::deque<Fault> faults_;
+    std::set<int> silentFunctions_;
     int splitPauseMs_ = 50;
     int lateDelayMs_ = 1500;
     int replyDelayMs_ = 0;

@@ -244,6 +244,28 @@ TEST_F(SimulatorTcp, FaultsApplyInOrderOnlyToRequestsTheRtuTakes)
     EXPECT_EQ(client->take(17), force12mA);
 }
 
+TEST_F(SimulatorTcp, ASilencedFunctionIsLostEveryTimeWhileOthersAreAnswered)
+{
+    const QByteArray coils = ":010100000002FC\r\n";
+    const QByteArray inputs = ":01020000000CF1\r\n";
+    rtu.silenceFunction(1);
+    rtu.queueFault(Fault::BadLrc);
+    client->send(coils);
+    client->send(coils);
+    ASSERT_TRUE(rtu.waitForRequests(2, 1000));
+    EXPECT_TRUE(client->take(1, 100).isEmpty());
+    EXPECT_EQ(rtu.pendingFaults(), 1);  // a lost request takes no fault of the queue
+    // Another function is answered, and takes the queued fault.
+    client->send(inputs);
+    EXPECT_EQ(client->take(15), QByteArray(":01020280007C\r\n"));
+    client->send(inputs);
+    EXPECT_EQ(client->take(15), QByteArray(":01020280007B\r\n"));
+    // Clearing the faults lets the function through again.
+    rtu.clearFaults();
+    client->send(coils);
+    EXPECT_EQ(client->take(13), QByteArray(":01010102FB\r\n"));
+}
+
 TEST_F(SimulatorTcp, ASwitchedOffRtuLogsButNeitherActsNorAnswers)
 {
     rtu.queueFault(Fault::BadLrc);
