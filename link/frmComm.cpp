@@ -99,11 +99,6 @@ void frmComm::contarReceptores()
     avisarByte_ = isSignalConnected(QMetaMethod::fromSignal(&frmComm::ReceivedByte));
 }
 
-QString frmComm::TextoModem() const
-{
-    return textoModem_.right(kLargoTextoModem);
-}
-
 void frmComm::PreSendReset()
 {
     LimpiarBuffer();
@@ -186,10 +181,9 @@ void frmComm::ProcesarEntrada(QStringView received, BufferTrama& buffer, int32_t
     if (avisarByte_)
         emit ReceivedByte(b);
 
-    // The scanned text keeps its latest characters; the older half is dropped in one go
-    // once it holds twice as many, so that a character costs no copy of the text.
+    // The scanned text keeps only its latest characters.
     textoModem_ += received;
-    if (textoModem_.size() > 2 * kLargoTextoModem)
+    if (textoModem_.size() > kLargoTextoModem)
         textoModem_.remove(0, textoModem_.size() - kLargoTextoModem);
     if (!textoModem_.isEmpty())
         ProcesarRespuestaModem(textoModem_, received.size());

@@ -52,10 +52,10 @@ public:
     void setENDBytes(const QByteArray& bytes);
 
     // The last complete frame (emptied once it has been handed on) and the text scanned for
-    // modem answers.
+    // modem answers, as it is kept: at most its last 64 characters.
     QByteArray TramaBytes() const { return tramaBytes_; }
     QString TramaTexto() const { return tramaTexto_; }
-    QString TextoModem() const;
+    QString TextoModem() const { return textoModem_; }
     bool EnTrama() const { return enTrama_; }
 
     // Empties the frame buffer and returns to idle (before every serial send).

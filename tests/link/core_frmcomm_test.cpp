@@ -166,12 +166,28 @@ TEST_F(Ventana, LongestFrameFitsTheBuffer)
     EXPECT_EQ(recibidos.first().size(), 1001);
 }
 
-TEST_F(Ventana, ModemScanKeepsOnlyItsLatestCharacters)
+TEST_F(Ventana, ModemScanKeepsOnlyItsLatest64Characters)
 {
-    serie.feed(QString(10000, u'x'));
-    EXPECT_LE(ventana.TextoModem().size(), 64);
+    // Text that holds no answer, no character like its neighbours, one character per event
+    // and then in one long run: the kept text is always the last 64 characters received.
+    QString todo;
+    const auto recibir = [&](const QString& texto) {
+        serie.feed(texto);
+        todo += texto;
+        EXPECT_EQ(ventana.TextoModem().toStdString(), todo.right(64).toStdString())
+            << "after " << todo.size() << " characters";
+        return ventana.TextoModem() == todo.right(64);
+    };
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(recibir(QString(QChar(u'a' + i % 26))));
+    QString largo;
+    for (int i = 0; i < 10000; ++i)
+        largo += QChar(u'a' + i % 23);
+    ASSERT_TRUE(recibir(largo));
+    // An answer that comes after the noise is still found.
     serie.feed(QStringLiteral("BUSY"));
     EXPECT_EQ(recibidos, QStringList{QStringLiteral("BUSY")});
+    EXPECT_TRUE(ventana.TextoModem().isEmpty());
 }
 
 TEST_F(Ventana, ModemAnswerEmptiesTheScannedText)
