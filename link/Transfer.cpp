@@ -21,7 +21,9 @@ const QString kCeros = QString(32, u'0');
 
 // What one attempt takes from the socket at most: far beyond any reply (the longest is 269
 // characters). Past it the rest of a flood stays in the connection, whose buffer is bounded,
-// until it is dropped before the next send.
+// until it is dropped before the next send. (The socket's own bound holds only what is
+// unread: a flood refills it as soon as it is taken, so without this one an attempt would
+// read a flood for as long as it waits.)
 constexpr qint64 kLecturaPorIntento = 256 * 1024;
 // Bytes taken from the socket at a time.
 constexpr int kTrozo = 16 * 1024;

@@ -9,6 +9,7 @@
 #include "AsciiFrame.h"
 #include "Decoders.h"
 #include "Framing.h"
+#include "QtSocketControl.h"
 #include "RtuDevice.h"
 #include "readers_fixture.h"
 
@@ -511,6 +512,64 @@ TEST_F(Inundacion, ReaderEndsWithinItsBudgetWithNoData)
     // Four attempts of five seconds, each with its pause, and one second to spare.
     EXPECT_LT(ms, 4 * (5000 + 100) + 1000);
     EXPECT_LT(memoriaKb("VmHWM") - antesKb, 64 * 1024);
+}
+
+namespace {
+
+// The real socket control, counting the bytes that the library takes from it after its last
+// send: what one attempt read of its reply.
+class SocketContado : public SocketControl {
+public:
+    SocketContado()
+    {
+        connect(&real_, &SocketControl::dataArrival, this, &SocketControl::dataArrival);
+        connect(&real_, &SocketControl::connected, this, &SocketControl::connected);
+        connect(&real_, &SocketControl::closed, this, &SocketControl::closed);
+        connect(&real_, &SocketControl::error, this, &SocketControl::error);
+    }
+    int state() const override { return real_.state(); }
+    void connectTo(const QString& host, int port) override { real_.connectTo(host, port); }
+    void sendData(const QByteArray& data) override
+    {
+        real_.sendData(data);
+        tomadosTrasEnvio = 0;
+    }
+    QByteArray getData(int maxBytes = -1) override
+    {
+        const QByteArray datos = real_.getData(maxBytes);
+        tomadosTrasEnvio += datos.size();
+        return datos;
+    }
+    int bytesReceived() const override { return real_.bytesReceived(); }
+    void close() override { real_.close(); }
+
+    qint64 tomadosTrasEnvio = 0;
+
+private:
+    QtSocketControl real_;
+};
+
+} // namespace
+
+TEST(InundacionPorIntento, OneAttemptReadsAQuarterMebibyteOfAFloodAndNoMore)
+{
+    // The socket holds at most 64 KiB unread, and the flood refills it as soon as the
+    // library has taken them: without a bound of its own, an attempt would read the flood
+    // for as long as it waits.
+    Torrente torrente;
+    auto logs = testsupport::makeTempDir();
+    SocketContado socket;
+    Comunicador com;
+    com.setLogFolder(logs->path());
+    com.setMedia(nullptr, &socket);
+    com.ConfigurarPort(QStringLiteral("127.0.0.1,n,8,1"), QString::number(torrente.puerto()));
+    EXPECT_EQ(com.MandarAlCom(kLectura, 43, 1.0, 0).toString(), QString());
+    EXPECT_EQ(com.RespuestasValidas(), 0);
+    // The flood reached the bound (256 KiB), and the attempt stopped within one chunk of
+    // 16 KiB past it.
+    EXPECT_GE(socket.tomadosTrasEnvio, 256 * 1024);
+    EXPECT_LT(socket.tomadosTrasEnvio, (256 + 16) * 1024);
+    com.CerrarPuerto();
 }
 
 // --- A peer that closes the connection after each reply ------------------------------------
