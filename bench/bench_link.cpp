@@ -215,7 +215,7 @@ int main(int argc, char** argv)
             m->large.push_back(exchanges(*m->com, 64, perRound));
         }
     }
-    const int requestsSeen = int(rtu.requestLog().size());
+    const int requestsSeen = rtu.requestCount();
     for (Medium* m : media)
         silentWait(*m->com, rtu, m->name);
 

@@ -293,7 +293,8 @@ void RtuSimulator::receive(Channel* channel, const QByteArray& bytes)
 void RtuSimulator::handleFrame(Channel* channel, const QByteArray& frame)
 {
     const QString text = QString::fromLatin1(frame.chopped(2));
-    requestLog_.append(text);
+    keep(requestLog_, text);
+    ++requestCount_;
     emit requestReceived(text);
 
     if (switchedOff_)
@@ -346,7 +347,7 @@ void RtuSimulator::sendReply(Channel* channel, const QByteArray& reply, Fault fa
         frame = frame.left(frame.size() / 2);
 
     const QString logged = QString::fromLatin1(frame.endsWith("\r\n") ? frame.chopped(2) : frame);
-    replyLog_.append(logged);
+    keep(replyLog_, logged);
     emit replySent(logged);
 
     const int delay = replyDelayMs_ + (fault == Fault::Late ? lateDelayMs_ : 0);
@@ -372,7 +373,7 @@ bool RtuSimulator::waitForRequests(int count, int timeoutMs)
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    while (requestLog_.size() < count) {
+    while (requestCount_ < count) {
         const qint64 left = timeoutMs - elapsed.elapsed();
         if (left <= 0)
             return false;
@@ -385,6 +386,13 @@ bool RtuSimulator::waitForRequests(int count, int timeoutMs)
         loop.exec();
     }
     return true;
+}
+
+void RtuSimulator::keep(QStringList& log, const QString& entry)
+{
+    log.append(entry);
+    if (log.size() > logLimit)
+        log.remove(0, log.size() - logLimit);
 }
 
 void RtuSimulator::onRestart()
@@ -436,7 +444,7 @@ void RtuSimulator::modemInput(const QByteArray& bytes)
 void RtuSimulator::modemCommand(const QByteArray& line)
 {
     const QString text = QString::fromLatin1(line);
-    modemLog_.append(text);
+    keep(modemLog_, text);
     emit modemCommandReceived(text);
     const QString upper = text.toUpper();
     if (!upper.startsWith(QLatin1String("AT")))

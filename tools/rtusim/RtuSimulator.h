@@ -20,6 +20,8 @@
 //
 // Request log: every complete frame received (":" up to CR LF) on any channel, in order,
 // as text WITHOUT its CR LF, whatever its address or LRC. Modem commands go to modemLog().
+// Each log keeps only its newest logLimit entries, so that a simulator left running does
+// not grow; requestCount() counts every request since the log was last cleared.
 //
 // Faults: queueFault(f, n) appends n faults to a queue; each request that the RTU takes
 // (its own address, a good LRC) takes the first fault of the queue, in order of arrival:
@@ -118,13 +120,22 @@ public:
     bool switchedOff() const { return switchedOff_; }
 
     // --- Logs ----------------------------------------------------------------------------
+    // Entries each log keeps at most: the newest.
+    static constexpr int logLimit = 1000;
     QStringList requestLog() const { return requestLog_; }
-    void clearRequestLog() { requestLog_.clear(); }
+    // Requests received since the log was last cleared, those it no longer holds included.
+    int requestCount() const { return requestCount_; }
+    void clearRequestLog()
+    {
+        requestLog_.clear();
+        requestCount_ = 0;
+    }
     // The reply frames sent (without CR LF, faults applied, noise included), in order; a
     // late or split reply is logged when it is made, before its bytes go out.
     QStringList replyLog() const { return replyLog_; }
     void clearReplyLog() { replyLog_.clear(); }
-    // Runs the caller's event loop until count requests are in the log or timeoutMs passed.
+    // Runs the caller's event loop until count requests have been received since the log was
+    // last cleared, or timeoutMs passed.
     bool waitForRequests(int count, int timeoutMs = 2000);
 
     // --- Modem on the pseudo-terminal ----------------------------------------------------
@@ -168,6 +179,8 @@ private:
     void modemCommand(const QByteArray& line);
     void modemAnswer(const QString& text);
     static QString resultText(ModemResult r, const QString& connectText);
+    // Appends an entry to a log, dropping its oldest beyond logLimit.
+    static void keep(QStringList& log, const QString& entry);
 
     QTcpServer server_;
     QList<QPointer<TcpChannel>> tcpChannels_;
@@ -183,6 +196,7 @@ private:
     bool switchedOff_ = false;
 
     QStringList requestLog_;
+    int requestCount_ = 0;
     QStringList replyLog_;
 
     bool modemMode_ = false;

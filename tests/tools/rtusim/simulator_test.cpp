@@ -2,6 +2,7 @@
 // log, modem dialogue and the executable. Waits are short and end as soon as the expected
 // bytes are in.
 
+#include "AsciiFrame.h"
 #include "RtuSimulator.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -244,6 +246,35 @@ TEST_F(SimulatorTcp, FaultsApplyInOrderOnlyToRequestsTheRtuTakes)
     EXPECT_EQ(client->take(17), force12mA);
 }
 
+TEST_F(SimulatorTcp, TheLogsKeepOnlyTheNewestEntriesWhateverTheRequestsSeen)
+{
+    // Three times the logs' bound and some: writes of the 4-20 mA output, each echoed.
+    const int peticiones = 3 * RtuSimulator::logLimit + 7;
+    QByteArray enviado;
+    QStringList pedidos;
+    for (int i = 0; i < peticiones; ++i) {
+        const QByteArray trama = rtusim::buildFrame(QByteArray::fromHex("0106000000")
+                                                    + QByteArray(1, char(i % 256)));
+        enviado += trama;
+        pedidos << QString::fromLatin1(trama.chopped(2));
+    }
+    client->send(enviado);
+    ASSERT_TRUE(rtu.waitForRequests(peticiones, 10000)) << rtu.requestCount();
+    EXPECT_EQ(client->take(int(enviado.size()), 10000), enviado);
+    EXPECT_EQ(rtu.requestCount(), peticiones);
+    const QStringList ultimos = pedidos.mid(peticiones - RtuSimulator::logLimit);
+    EXPECT_EQ(rtu.requestLog().size(), RtuSimulator::logLimit);
+    EXPECT_EQ(rtu.replyLog().size(), RtuSimulator::logLimit);
+    EXPECT_EQ(rtu.requestLog(), ultimos);
+    EXPECT_EQ(rtu.replyLog(), ultimos);  // each reply is the echo of its request
+    rtu.clearRequestLog();
+    EXPECT_EQ(rtu.requestCount(), 0);
+    EXPECT_TRUE(rtu.requestLog().isEmpty());
+    client->send(force12mA);
+    ASSERT_TRUE(rtu.waitForRequests(1, 1000));
+    EXPECT_EQ(rtu.requestLog(), QStringList{QString::fromLatin1(force12mA.chopped(2))});
+}
+
 TEST_F(SimulatorTcp, ASilencedFunctionIsLostEveryTimeWhileOthersAreAnswered)
 {
     const QByteArray coils = ":010100000002FC\r\n";
@@ -436,6 +467,26 @@ TEST_F(SimulatorPty, ModemAnswersEachLineOfACommandTextAndCanRefuseOrStaySilent)
     client->send("ATZ0E0V1\r");
     EXPECT_TRUE(client->take(1, 100).isEmpty());
     EXPECT_EQ(rtu.modemLog().size(), 4);
+}
+
+TEST_F(SimulatorPty, TheModemLogKeepsOnlyTheNewestCommands)
+{
+    rtu.setModemMode(true);
+    const int comandos = RtuSimulator::logLimit + 25;
+    QStringList enviados;
+    // A few commands at a time, each answered before the next few go.
+    for (int i = 0; i < comandos; i += 50) {
+        QByteArray tanda;
+        const int n = std::min(50, comandos - i);
+        for (int k = i; k < i + n; ++k) {
+            enviados << QStringLiteral("ATS0=%1").arg(k);
+            tanda += enviados.last().toLatin1() + '\r';
+        }
+        client->send(tanda);
+        ASSERT_EQ(client->take(6 * n, 2000).size(), 6 * n) << i;
+    }
+    EXPECT_EQ(rtu.modemLog().size(), RtuSimulator::logLimit);
+    EXPECT_EQ(rtu.modemLog(), enviados.mid(comandos - RtuSimulator::logLimit));
 }
 
 TEST_F(SimulatorPty, HangingUpSaysNoCarrier)
