@@ -2,6 +2,7 @@
 
 #include "AyudaPrograma.h"
 #include "CajasTexto.h"
+#include "CodePage.h"
 #include "Controles.h"
 #include "ErroresPrograma.h"
 #include "HelpService.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLineEdit* caja(QWidget* padre, const QString& nombre)
@@ -26,6 +30,20 @@ QLineEdit* caja(QWidget* padre, const QString& nombre)
     auto* c = new QLineEdit(padre);
     c->setObjectName(nombre);
     return c;
+}
+
+// The width of the widest text of `caracteres` characters of the device's code page in the
+// widget's font: a label of that width holds any such text without growing its window.
+int AnchoTextoMasAncho(const QWidget& w, int caracteres)
+{
+    const QFontMetrics medidas(w.font());
+    int mayor = 0;
+    for (int codigo = 0x20; codigo <= 0xFF; ++codigo) {
+        const QChar c = cp1252::toUnicode(uint8_t(codigo));
+        if (c.isPrint())
+            mayor = std::max(mayor, medidas.horizontalAdvance(c));
+    }
+    return mayor * caracteres;
 }
 
 QComboBox* lista(QWidget* padre, const char* nombre, int desde, int hasta)
@@ -90,6 +108,9 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     Frame2 = nombrar(new QGroupBox(QStringLiteral("Mínima"), Frame9), "Frame2");
     auto* g1 = new QGridLayout(Frame1);
     auto* g2 = new QGridLayout(Frame2);
+    // Room for any unit text (8 characters), so that the window keeps its size whatever the
+    // unit and stays within a 1024 x 768 screen.
+    const int anchoUnidad = AnchoTextoMasAncho(*Frame1, 8);
     for (int i = 0; i < 4; ++i) {
         // Boxes 0 and 2 are the high alarm, 1 and 3 the low alarm.
         QGroupBox* marco = (i % 2 == 0) ? Frame1 : Frame2;
@@ -99,6 +120,7 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
             new QLabel(i < 2 ? QStringLiteral("Activación") : QStringLiteral("Desactivación"), marco);
         lblAlarmas[size_t(i)]->setObjectName(QStringLiteral("lblAlarmas_%1").arg(i));
         lblUnidad[size_t(i)] = nombrar(new QLabel(marco), QStringLiteral("lblUnidad_%1").arg(i));
+        lblUnidad[size_t(i)]->setFixedWidth(anchoUnidad);
         const int fila = i / 2;
         g->addWidget(lblAlarmas[size_t(i)], fila, 0);
         g->addWidget(Alarmas[size_t(i)], fila, 1);
@@ -106,7 +128,9 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
         cajas::FiltrarTeclas(Alarmas[size_t(i)], cajas::Teclas::Decimal);
         cajas::SeleccionarAlEnfocar(Alarmas[size_t(i)]);
     }
-    auto* g9 = new QHBoxLayout(Frame9);
+    // "Máxima" above "Mínima": side by side, the two unit labels would make the window wider
+    // than the screen.
+    auto* g9 = new QVBoxLayout(Frame9);
     g9->addWidget(Frame1);
     g9->addWidget(Frame2);
 
