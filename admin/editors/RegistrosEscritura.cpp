@@ -146,8 +146,11 @@ QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v)
         r.lineas << QStringLiteral("El número de entradas no puede ser mayor a 4");
     else if (v.entVoltaje < 0)
         r.lineas << QStringLiteral("El número de entradas no puede ser negativo");
-    // A speed the program cannot open a port at would cut the RTU off its serial line.
-    if (!EsVelocidad(v.comBaud)) {
+    // A speed the program cannot open a port at would cut the RTU off its serial line, when
+    // typed; the speed the RTU already holds goes back as it was read.
+    if (v.comBaud == v.comBaudLeido) {
+        r.rango(QStringLiteral("Baud Rate"), v.comBaud, 0, 65535);
+    } else if (!EsVelocidad(v.comBaud)) {
         QStringList velocidades;
         for (int b : modRTU::kVelocidades)
             velocidades << QString::number(b);
@@ -192,8 +195,8 @@ QStringList ValidarCFGS4a20(const ValoresCFGS4a20& v)
 {
     Revision r;
     r.rango(QStringLiteral("Habilitar Lógica Interna"), v.logInt, 0, 1);
-    // The output follows one of the four analog inputs.
-    r.rango(QStringLiteral("Conectada a entrada"), v.aiSetup, 1, 4);
+    // The output follows one of the four analog inputs, or none (0), as the RTU may hold.
+    r.rango(QStringLiteral("Conectada a entrada"), v.aiSetup, 0, 4);
     r.rango(QStringLiteral("Cuenta a 4 mA"), v.cta4mA, 0, 255);
     r.rango(QStringLiteral("Cuenta a 20 mA"), v.cta20mA, 0, 255);
     return r.lineas;

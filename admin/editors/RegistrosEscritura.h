@@ -57,6 +57,10 @@ struct ValoresCFGGeneral {
     // The fields whose box was left empty, by their captions: an empty box is no number to
     // write (it would go to the RTU as 0).
     QStringList vacios;
+    // The speed the RTU holds, as read (-1: none read). Left unchanged it goes back as it is,
+    // even when it is none of the program's speeds (on a TCP or telephone link its box
+    // cannot be changed at all).
+    int64_t comBaudLeido = -1;
 };
 QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v);
 QString CodificarCFGGeneral(const ValoresCFGGeneral& v);

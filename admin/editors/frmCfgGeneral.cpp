@@ -183,6 +183,7 @@ void frmCfgGeneral::CargarListaParamGral(std::shared_ptr<CFGGeneralColl> ocV)
     NSerie->setText(texto("nroSerie"));
     Identificacion->setText(texto("comIdent"));
     BaudRate->setEditText(texto("comBaud"));
+    velocidadLeida_ = int64_t(numero("comBaud"));
     RTSTX->setText(texto("comDelRtsTx"));
     seleccionarPosicion(VPanel1, int(numero("dispVar1")));
     seleccionarPosicion(VPanel2, int(numero("dispVar2")));
@@ -276,6 +277,7 @@ registros::ValoresCFGGeneral frmCfgGeneral::ValoresControles() const
     v.nroSerie = NumeroDeTexto(NSerie->text());
     v.comIdent = NumeroDeTexto(Identificacion->text());
     v.comBaud = NumeroDeTexto(BaudRate->currentText());
+    v.comBaudLeido = velocidadLeida_;
     v.comDelRtsTx = NumeroDeTexto(RTSTX->text());
     v.dispBack = editores::EsSi(Backlight->currentText()) ? 1 : 0;
     v.dispTipo = 0;

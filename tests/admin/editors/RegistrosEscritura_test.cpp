@@ -64,6 +64,9 @@ TEST(RegistroCFGGeneral, WorkedExampleAndFieldsTable)
         {"panel S4-20 and SD2, no memory",
          [](auto& v) { v.dispVar1 = 6; v.dispVar2 = 5; v.memPresente = 0; v.dispBack = 0; },
          "D2040180250A0000060504000F000000"},
+        {"the RTU's own speed outside the list, unchanged",
+         [](auto& v) { v.comBaud = 38400; v.comBaudLeido = 38400; },
+         "D204010096" "0A0100000104010F000000"},
     };
     for (const Caso& c : casos) {
         ValoresCFGGeneral v = generalDeEjemplo();
@@ -94,6 +97,8 @@ TEST(RegistroCFGGeneral, FieldsThatDoNotFitAreRefusedByName)
          {"El valor de Periodo de registro(min) debe estar entre 0 y 255 (es 300)"}},
         {"baud 70000", [](auto& v) { v.comBaud = 70000; },
          {"El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200"}},
+        {"baud 38400 typed over the RTU's 9600", [](auto& v) { v.comBaud = 38400; v.comBaudLeido = 9600; },
+         {"El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200"}},
         {"baud 0", [](auto& v) { v.comBaud = 0; },
          {"El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200"}},
         {"baud 96, a slip of 9600", [](auto& v) { v.comBaud = 96; },
@@ -118,15 +123,14 @@ TEST(RegistroCFGS4a20, ExamplesAndRefusals)
 {
     EXPECT_EQ(CodificarCFGS4a20({1, 2, 0, 255}), QStringLiteral("010200FF"));
     EXPECT_EQ(CodificarCFGS4a20({0, 4, 0, 0}), QStringLiteral("00040000"));
-    // The output follows one of the four inputs: 0 and 5 are none of them.
-    EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 0, 0, 0}); }),
-              QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es 0)"));
+    // The output follows one of the four inputs, or none (0); 5 is no input.
+    EXPECT_EQ(CodificarCFGS4a20({0, 0, 0, 0}), QStringLiteral("00000000"));
     EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 5, 0, 0}); }),
-              QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es 5)"));
+              QStringLiteral("El valor de Conectada a entrada debe estar entre 0 y 4 (es 5)"));
     EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 1, 0, 1023}); }),
               QStringLiteral("El valor de Cuenta a 20 mA debe estar entre 0 y 255 (es 1023)"));
     EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 256, -1, 0}); }),
-              QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es 256)\r\n"
+              QStringLiteral("El valor de Conectada a entrada debe estar entre 0 y 4 (es 256)\r\n"
                              "El valor de Cuenta a 4 mA debe estar entre 0 y 255 (es -1)"));
 }
 
