@@ -346,12 +346,15 @@ TEST_F(CfgGeneral, BaudRateMustBeASpeedOfTheConnectionDialog)
 {
     // A serial link: a speed that passes becomes the program's own.
     modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, 3);
+    const char* const lista = "El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200\r\n";
+    const char* const noEsNumero = "El valor de Baud Rate no es un número válido\r\n";
     const struct {
         const char* texto;
-        int escrita;   // 0: refused before any request
-    } casos[] = {{"96OO", 0}, {"96", 0}, {"1920O", 0}, {"38400", 0}, {"0", 0}, {"", 0},
-                 {"300", 300}, {"1200", 1200}, {"2400", 2400}, {"4800", 4800}, {"9600", 9600},
-                 {"19200", 19200}};
+        int escrita;            // 0: refused before any request
+        const char* mensaje;    // of a refusal
+    } casos[] = {{"96OO", 0, noEsNumero}, {"96", 0, lista}, {"1920O", 0, noEsNumero}, {"38400", 0, lista},
+                 {"0", 0, lista}, {"", 0, lista}, {"300", 300}, {"1200", 1200}, {"2400", 2400},
+                 {"4800", 4800}, {"9600", 9600}, {"19200", 19200}};
     for (const auto& c : casos) {
         modRTU::Estado().Ajustes.writeValue(modRTU::kVelocidad, QStringLiteral("9600"));
         rtu.setGeneralConfig(rtusim::RtuGeneralConfig{});
@@ -364,9 +367,7 @@ TEST_F(CfgGeneral, BaudRateMustBeASpeedOfTheConnectionDialog)
         f->cmdOK->click();
         ASSERT_FALSE(mensajes.shown().empty()) << c.texto;
         if (c.escrita == 0) {
-            EXPECT_EQ(mensajes.shown()[0].text,
-                      QStringLiteral("El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200\r\n"))
-                << c.texto;
+            EXPECT_EQ(mensajes.shown()[0].text, QString::fromUtf8(c.mensaje)) << c.texto;
             EXPECT_TRUE(Peticiones().isEmpty()) << c.texto;
             EXPECT_FALSE(f->Acepto) << c.texto;
             EXPECT_TRUE(f->isVisible()) << c.texto;
