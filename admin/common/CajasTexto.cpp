@@ -14,6 +14,10 @@ namespace cajas {
 
 namespace {
 
+// No field of the RTU holds a number this large; a whole number of this size is still exact
+// in a double and in 64 bits.
+constexpr double kMayorNumero = 1e15;
+
 class FiltroTeclas : public QObject {
 public:
     FiltroTeclas(QLineEdit* caja, Teclas teclas) : QObject(caja), teclas_(teclas) {}
@@ -63,38 +67,6 @@ private:
     Teclas teclas_;
 };
 
-// The number at the start of a text: optional blanks, an optional sign, digits, and a
-// decimal mark that is one of `separadores` followed by digits; 0 when there is none.
-double numeroAlInicio(const QString& texto, const QString& separadores)
-{
-    int i = 0;
-    while (i < texto.size() && (texto[i] == u' ' || texto[i] == u'\t'))
-        ++i;
-    QString numero;
-    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+'))
-        numero += texto[i++];
-    bool digitos = false;
-    while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128) {
-        numero += texto[i++];
-        digitos = true;
-    }
-    if (i < texto.size() && separadores.contains(texto[i])) {
-        ++i;
-        QString decimales;
-        while (i < texto.size() && texto[i].isDigit() && texto[i].unicode() < 128)
-            decimales += texto[i++];
-        if (!decimales.isEmpty()) {
-            numero += u'.' + decimales;
-            digitos = true;
-        }
-    }
-    if (!digitos)
-        return 0;
-    bool ok = false;
-    const double v = numero.toDouble(&ok);
-    return ok ? v : 0;
-}
-
 class SeleccionEnfoque : public QObject {
 public:
     using QObject::QObject;
@@ -112,14 +84,73 @@ protected:
 
 } // namespace
 
-int64_t NumeroDeTexto(const QString& texto)
+NumeroLeido LeerNumero(const QString& texto)
 {
-    const double v = rt::roundHalfEven(rt::val(texto));
-    if (!std::isfinite(v) || v > 1e15)
-        return int64_t(1e15);
-    if (v < -1e15)
-        return -int64_t(1e15);
-    return int64_t(v);
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {Lectura::Vacia, 0};
+    const QChar separadorLocal = DecimalEsPunto() ? u'.' : u',';
+    QString numero;   // the text in the C form: sign, digits, point
+    int digitos = 0;
+    bool separador = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
+            numero += c;
+            ++digitos;
+        } else if (c == u'-' && i == 0) {
+            numero += c;
+        } else if ((c == u'.' || c == separadorLocal) && !separador) {
+            numero += u'.';
+            separador = true;
+        } else {
+            return {Lectura::NoEsNumero, 0};
+        }
+    }
+    if (digitos == 0)
+        return {Lectura::NoEsNumero, 0};
+    // The text has the form of a number: it fails to convert only when it is too large.
+    bool convertido = false;
+    const double v = numero.toDouble(&convertido);
+    if (!convertido || !std::isfinite(v) || std::fabs(v) > kMayorNumero)
+        return {Lectura::FueraDeRango, 0};
+    return {Lectura::Numero, v};
+}
+
+NumeroLeido LeerEntero(const QString& texto)
+{
+    NumeroLeido leido = LeerNumero(texto);
+    leido.valor = rt::roundHalfEven(leido.valor);
+    return leido;
+}
+
+QString NoEsNumero(const QString& campo)
+{
+    return QStringLiteral("El valor de %1 no es un número válido").arg(campo);
+}
+
+QString FueraDeRango(const QString& campo)
+{
+    return QStringLiteral("El valor de %1 está fuera del rango que admite la UTR").arg(campo);
+}
+
+double LecturaCajas::anotar(const NumeroLeido& leido, const QString& campo)
+{
+    if (leido.lectura == Lectura::NoEsNumero)
+        lineas << NoEsNumero(campo);
+    else if (leido.lectura == Lectura::FueraDeRango)
+        lineas << FueraDeRango(campo);
+    return leido.valor;
+}
+
+int64_t LecturaCajas::Entero(const QString& texto, const QString& campo)
+{
+    return int64_t(anotar(LeerEntero(texto), campo));
+}
+
+double LecturaCajas::Decimal(const QString& texto, const QString& campo)
+{
+    return anotar(LeerNumero(texto), campo);
 }
 
 bool DecimalEsPunto()
@@ -132,16 +163,6 @@ QString TextoRegional(double valor)
     QLocale local;
     local.setNumberOptions(QLocale::OmitGroupSeparator);
     return local.toString(valor, 'g', 15);
-}
-
-double NumeroRegional(const QString& texto)
-{
-    return numeroAlInicio(texto, DecimalEsPunto() ? QStringLiteral(".") : QStringLiteral(","));
-}
-
-double NumeroDecimal(const QString& texto)
-{
-    return numeroAlInicio(texto, QStringLiteral(".,"));
 }
 
 void FiltrarTeclas(QLineEdit* caja, Teclas teclas)

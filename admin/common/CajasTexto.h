@@ -1,31 +1,51 @@
 #pragma once
-// What the text boxes of every window share: the number of a box's text, numbers in the
-// user's regional format, and the key filters of the numeric boxes.
+// What the text boxes of every window share: the one reading of the numbers typed in them,
+// numbers in the user's regional format, and the key filters of the numeric boxes.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QLineEdit;
 
 namespace cajas {
 
-// The number of a text box: the decimal number at the start of its text (0 when there is
-// none), rounded to a whole number with a half to the even neighbour. Numbers too large for
-// any field come back at ±10^15, so that range checks still refuse them.
-int64_t NumeroDeTexto(const QString& texto);
+// The one reading of the number boxes of every window. A box holds a number when its text,
+// blanks around it aside, is an optional minus sign and digits with at most one decimal
+// separator among or around them (the point, or the locale's separator), e.g. "15", "-7",
+// "2.5", ".5". Any other text is no number ("4..5", "1.2.3", "19200abc", "1 5", "1e3"). A
+// number beyond 10^15 in size fits no field of the RTU: it is out of range.
+enum class Lectura { Numero, Vacia, NoEsNumero, FueraDeRango };
+struct NumeroLeido {
+    Lectura lectura = Lectura::Vacia;
+    double valor = 0;   // the number when there is one, else 0
+};
+NumeroLeido LeerNumero(const QString& texto);
+// The same, turned into a whole number by rounding, a half to the even neighbour.
+NumeroLeido LeerEntero(const QString& texto);
+
+// The lines that tell a box whose text is no number, or out of range, by its field.
+QString NoEsNumero(const QString& campo);
+QString FueraDeRango(const QString& campo);
+
+// Reads the boxes of one window by the one rule: each box whose text is no number or is out
+// of range reads 0 and adds its line; nothing may be sent while there is a line. An empty
+// box reads 0 with no line: what an empty box means is each window's own.
+class LecturaCajas {
+public:
+    int64_t Entero(const QString& texto, const QString& campo);
+    double Decimal(const QString& texto, const QString& campo);
+    QStringList lineas;
+
+private:
+    double anotar(const NumeroLeido& leido, const QString& campo);
+};
 
 // True when the decimal separator of the user's regional format is a point.
 bool DecimalEsPunto();
 // A number in the user's regional format: the locale's decimal separator, no group
 // separator, no fixed number of decimals.
 QString TextoRegional(double valor);
-// The number at the start of a text in the user's regional format: optional blanks, an
-// optional minus sign, digits and the locale's decimal separator; 0 when the text does not
-// begin with a number.
-double NumeroRegional(const QString& texto);
-// The same with a point or a comma as the decimal mark, whatever the locale (a value typed
-// on one system and pasted on another); for numbers without thousands, such as a current.
-double NumeroDecimal(const QString& texto);
 
 // Key filters of the text boxes.
 enum class Teclas {

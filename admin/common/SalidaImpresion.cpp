@@ -10,14 +10,14 @@
 
 namespace modRTU {
 
-bool SeleccionarImpresora()
+bool SeleccionarImpresora(QWidget* ventana)
 {
     CommonDialog propio;
     CommonDialog* dialogo = Estado().DialogoComun ? Estado().DialogoComun : &propio;
     dialogo->cancelError = true;
     dialogo->flags = 0x18000C;
     try {
-        dialogo->showPrinter(QApplication::activeWindow());
+        dialogo->showPrinter(ventana ? ventana : QApplication::activeWindow());
     } catch (...) {
         return false;
     }

@@ -5,10 +5,13 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace modRTU {
-// Shows the printer dialog; true when the user confirmed a printer (NombreImpresora then
-// holds its device name).
-bool SeleccionarImpresora();
+// Shows the printer dialog over the window `ventana` (the active window when none is given);
+// true when the user confirmed a printer (NombreImpresora then holds its device name). The
+// dialog's messages are centred on that window and take its caption as their title.
+bool SeleccionarImpresora(QWidget* ventana = nullptr);
 } // namespace modRTU
 
 class SalidaImpresion {

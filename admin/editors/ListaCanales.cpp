@@ -186,7 +186,7 @@ void ListaCanales::ImprimirDatos()
     try {
         if (Lista->topLevelItemCount() == 0)
             return;
-        if (modRTU::Estado().NombreImpresora.isEmpty() && !modRTU::SeleccionarImpresora())
+        if (modRTU::Estado().NombreImpresora.isEmpty() && !modRTU::SeleccionarImpresora(this))
             return;
         const int16_t copias = rt::toInt16(double(Dialogo().copies));
         {

@@ -1,14 +1,19 @@
 #include "RegistrosEscritura.h"
 
+#include "CFGEAnalogicas.h"
+#include "CajasTexto.h"
 #include "CodePage.h"
 #include "Conversions.h"
+#include "CurvaEscalado.h"
 #include "EstadoPrograma.h"
 #include "Framing.h"
 #include "LogicasAvanzadas.h"
 #include "RuntimeError.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace registros {
 
@@ -133,6 +138,8 @@ QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v)
     Revision r;
     for (const QString& campo : v.vacios)
         r.lineas << QStringLiteral("Debe indicar el valor de %1").arg(campo);
+    if (!v.lecturas.isEmpty())
+        return r.lineas + v.lecturas;
     // The three checks the technician knows, in their order, then the widths of the rest.
     if (v.nroSerie > 65535)
         r.lineas << QStringLiteral("El número de serie no puede ser mayor a 65535");
@@ -146,8 +153,11 @@ QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v)
         r.lineas << QStringLiteral("El número de entradas no puede ser mayor a 4");
     else if (v.entVoltaje < 0)
         r.lineas << QStringLiteral("El número de entradas no puede ser negativo");
-    // A speed the program cannot open a port at would cut the RTU off its serial line.
-    if (!EsVelocidad(v.comBaud)) {
+    // A speed the program cannot open a port at would cut the RTU off its serial line, when
+    // typed; the speed the RTU already holds goes back as it was read.
+    if (v.comBaud == v.comBaudLeido) {
+        r.rango(QStringLiteral("Baud Rate"), v.comBaud, 0, 65535);
+    } else if (!EsVelocidad(v.comBaud)) {
         QStringList velocidades;
         for (int b : modRTU::kVelocidades)
             velocidades << QString::number(b);
@@ -190,10 +200,12 @@ QString CodificarCFGGeneral(const ValoresCFGGeneral& v)
 
 QStringList ValidarCFGS4a20(const ValoresCFGS4a20& v)
 {
+    if (!v.lecturas.isEmpty())
+        return v.lecturas;
     Revision r;
     r.rango(QStringLiteral("Habilitar Lógica Interna"), v.logInt, 0, 1);
-    // The output follows one of the four analog inputs.
-    r.rango(QStringLiteral("Conectada a entrada"), v.aiSetup, 1, 4);
+    // The output follows one of the four analog inputs, or none (0), as the RTU may hold.
+    r.rango(QStringLiteral("Conectada a entrada"), v.aiSetup, 0, 4);
     r.rango(QStringLiteral("Cuenta a 4 mA"), v.cta4mA, 0, 255);
     r.rango(QStringLiteral("Cuenta a 20 mA"), v.cta20mA, 0, 255);
     return r.lineas;
@@ -257,6 +269,57 @@ QString CodificarCFGEAnalogicas(const ValoresCFGEAnalogicas& v, int canal)
     for (size_t k = 0; k < 9; ++k)
         datos += palabraConSigno(v.cta[k]) + palabraConSigno(v.ui[k]);
     return exacto(datos, kBytesCFGEAnalogicas, "RegistroCFGEAnalogicas");
+}
+
+QString NombreNivelAlarma(int indice)
+{
+    switch (indice) {
+    case 0:
+        return QStringLiteral("la activación de la alarma máxima");
+    case 1:
+        return QStringLiteral("la activación de la alarma mínima");
+    case 2:
+        return QStringLiteral("la desactivación de la alarma máxima");
+    default:
+        return QStringLiteral("la desactivación de la alarma mínima");
+    }
+}
+
+QStringList ValidarNivelesAlarma(CFGEAnalogicas& entrada, int canal)
+{
+    const QString prefijo = QStringLiteral("Canal %1: ").arg(canal);
+    try {
+        entrada.CalcularCuentasAlarmasToSave();
+        return {};
+    } catch (const RuntimeError& e) {
+        if (e.number() != ErrorNumber::Overflow)
+            return {prefijo + e.description()};
+    }
+    // Some count does not fit 16 bits: the level that has none, or the hysteresis width
+    // between two levels.
+    QStringList lineas;
+    const double escala = std::pow(10.0, double(entrada.Decimales));
+    const std::array<double, 4> niveles = {entrada.AlarmaAlta, entrada.AlarmaBaja, entrada.HisterAlta,
+                                           entrada.HisterBaja};
+    std::array<int32_t, 4> cuentas{};
+    for (size_t i = 0; i < niveles.size(); ++i) {
+        try {
+            cuentas[i] = escalado::cuentasDeUnidades(niveles[i] * escala, entrada.curva());
+        } catch (const RuntimeError& e) {
+            lineas << prefijo
+                    + (e.number() == ErrorNumber::Overflow ? cajas::FueraDeRango(NombreNivelAlarma(int(i)))
+                                                           : e.description());
+        }
+    }
+    if (lineas.isEmpty()) {
+        if (std::abs(cuentas[2] - cuentas[0]) > INT16_MAX)
+            lineas << prefijo + cajas::FueraDeRango(QStringLiteral("la histéresis de la alarma máxima"));
+        if (std::abs(cuentas[3] - cuentas[1]) > INT16_MAX)
+            lineas << prefijo + cajas::FueraDeRango(QStringLiteral("la histéresis de la alarma mínima"));
+    }
+    if (lineas.isEmpty())
+        lineas << prefijo + cajas::FueraDeRango(QStringLiteral("los niveles de alarma"));
+    return lineas;
 }
 
 // --- Digital outputs ------------------------------------------------------------------

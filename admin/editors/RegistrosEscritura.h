@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 
+class CFGEAnalogicas;
 class LogicasAvanzadas;
 
 namespace registros {
@@ -57,6 +58,13 @@ struct ValoresCFGGeneral {
     // The fields whose box was left empty, by their captions: an empty box is no number to
     // write (it would go to the RTU as 0).
     QStringList vacios;
+    // The lines of the boxes whose text is no number or is out of range, naming their fields
+    // (cajas::LecturaCajas): while there is one, the values mean nothing to check or write.
+    QStringList lecturas;
+    // The speed the RTU holds, as read (-1: none read). Left unchanged it goes back as it is,
+    // even when it is none of the program's speeds (on a TCP or telephone link its box
+    // cannot be changed at all).
+    int64_t comBaudLeido = -1;
 };
 QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v);
 QString CodificarCFGGeneral(const ValoresCFGGeneral& v);
@@ -69,6 +77,8 @@ struct ValoresCFGS4a20 {
     int64_t aiSetup = 0;
     int64_t cta4mA = 0;
     int64_t cta20mA = 0;
+    // As in ValoresCFGGeneral.
+    QStringList lecturas;
 };
 QStringList ValidarCFGS4a20(const ValoresCFGS4a20& v);
 QString CodificarCFGS4a20(const ValoresCFGS4a20& v);
@@ -91,6 +101,15 @@ ValoresCFGEAnalogicas LeerCFGEAnalogicas(const RecordsetPtr& fila);
 // `canal` names the input in the messages ("Canal 2: ...").
 QStringList ValidarCFGEAnalogicas(const ValoresCFGEAnalogicas& v, int canal);
 QString CodificarCFGEAnalogicas(const ValoresCFGEAnalogicas& v, int canal);
+// The name of an alarm level of an analog input in the messages, by the index of its box in
+// the editor: 0 the activation and 2 the deactivation of the high alarm, 1 and 3 those of
+// the low alarm.
+QString NombreNivelAlarma(int indice);
+// The alarm levels of an input (engineering units) that have no count on its curve within
+// 16 bits, one line each naming the channel and the level; the counts are formed as the
+// write forms them. Other failures of the conversion (a curve without a segment) give their
+// own description after the channel.
+QStringList ValidarNivelesAlarma(CFGEAnalogicas& entrada, int canal);
 
 // RegistroCFGSalidasDig, 32 bytes per digital output.
 struct ValoresCFGSalidasDig {

@@ -183,6 +183,7 @@ void frmCfgGeneral::CargarListaParamGral(std::shared_ptr<CFGGeneralColl> ocV)
     NSerie->setText(texto("nroSerie"));
     Identificacion->setText(texto("comIdent"));
     BaudRate->setEditText(texto("comBaud"));
+    velocidadLeida_ = int64_t(numero("comBaud"));
     RTSTX->setText(texto("comDelRtsTx"));
     seleccionarPosicion(VPanel1, int(numero("dispVar1")));
     seleccionarPosicion(VPanel2, int(numero("dispVar2")));
@@ -271,20 +272,21 @@ void frmCfgGeneral::optPulsos_Click(int Index)
 
 registros::ValoresCFGGeneral frmCfgGeneral::ValoresControles() const
 {
-    using cajas::NumeroDeTexto;
+    cajas::LecturaCajas lectura;
     registros::ValoresCFGGeneral v;
-    v.nroSerie = NumeroDeTexto(NSerie->text());
-    v.comIdent = NumeroDeTexto(Identificacion->text());
-    v.comBaud = NumeroDeTexto(BaudRate->currentText());
-    v.comDelRtsTx = NumeroDeTexto(RTSTX->text());
+    v.nroSerie = lectura.Entero(NSerie->text(), QStringLiteral("Número de Serie"));
+    v.comIdent = lectura.Entero(Identificacion->text(), QStringLiteral("Identificación"));
+    v.comBaud = lectura.Entero(BaudRate->currentText(), QStringLiteral("Baud Rate"));
+    v.comBaudLeido = velocidadLeida_;
+    v.comDelRtsTx = lectura.Entero(RTSTX->text(), QStringLiteral("Delay RTS y TX"));
     v.dispBack = editores::EsSi(Backlight->currentText()) ? 1 : 0;
     v.dispTipo = 0;
     // The position of the entry the text names; a text that names none has no position.
     v.dispVar1 = VPanel1->findText(VPanel1->currentText());
     v.dispVar2 = VPanel2->findText(VPanel2->currentText());
-    v.entVoltaje = NumeroDeTexto(EVoltaje->text());
+    v.entVoltaje = lectura.Entero(EVoltaje->text(), QStringLiteral("Entradas de Voltaje"));
     v.memPresente = editores::EsSi(CMemoria->currentText()) ? 1 : 0;
-    v.memPeriodo = NumeroDeTexto(rt::trim(RAlarmas->text()));
+    v.memPeriodo = lectura.Entero(rt::trim(RAlarmas->text()), QStringLiteral("Periodo de registro(min)"));
     v.pluviometro = optPulsos[2]->isChecked() ? 1 : 0;
     v.resetexterno = chkReset->isChecked() ? 1 : 0;
     v.veleta = chkVeleta->isChecked() ? 1 : 0;
@@ -296,6 +298,7 @@ registros::ValoresCFGGeneral frmCfgGeneral::ValoresControles() const
     for (const auto& [caja, campo] : requeridas)
         if (caja->text().trimmed().isEmpty())
             v.vacios << QString::fromUtf8(campo);
+    v.lecturas = lectura.lineas;
     return v;
 }
 

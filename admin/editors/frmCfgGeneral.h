@@ -69,5 +69,7 @@ public:
 
 private:
     void Seleccionar(int opcion);
+    // The speed read from the RTU at the fill (-1 before it).
+    int64_t velocidadLeida_ = -1;
     QButtonGroup* grupoPulsos_;
 };

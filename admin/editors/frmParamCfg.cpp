@@ -2,15 +2,18 @@
 
 #include "AyudaPrograma.h"
 #include "CajasTexto.h"
+#include "CodePage.h"
 #include "Controles.h"
 #include "ErroresPrograma.h"
 #include "HelpService.h"
 #include "MessageService.h"
+#include "RegistrosEscritura.h"
 #include "UtilEditores.h"
 #include "UtilObjetos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLineEdit* caja(QWidget* padre, const QString& nombre)
@@ -26,6 +31,20 @@ QLineEdit* caja(QWidget* padre, const QString& nombre)
     auto* c = new QLineEdit(padre);
     c->setObjectName(nombre);
     return c;
+}
+
+// The width of the widest text of `caracteres` characters of the device's code page in the
+// widget's font: a label of that width holds any such text without growing its window.
+int AnchoTextoMasAncho(const QWidget& w, int caracteres)
+{
+    const QFontMetrics medidas(w.font());
+    int mayor = 0;
+    for (int codigo = 0x20; codigo <= 0xFF; ++codigo) {
+        const QChar c = cp1252::toUnicode(uint8_t(codigo));
+        if (c.isPrint())
+            mayor = std::max(mayor, medidas.horizontalAdvance(c));
+    }
+    return mayor * caracteres;
 }
 
 QComboBox* lista(QWidget* padre, const char* nombre, int desde, int hasta)
@@ -90,6 +109,9 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
     Frame2 = nombrar(new QGroupBox(QStringLiteral("Mínima"), Frame9), "Frame2");
     auto* g1 = new QGridLayout(Frame1);
     auto* g2 = new QGridLayout(Frame2);
+    // Room for any unit text (8 characters), so that the window keeps its size whatever the
+    // unit and stays within a 1024 x 768 screen.
+    const int anchoUnidad = AnchoTextoMasAncho(*Frame1, 8);
     for (int i = 0; i < 4; ++i) {
         // Boxes 0 and 2 are the high alarm, 1 and 3 the low alarm.
         QGroupBox* marco = (i % 2 == 0) ? Frame1 : Frame2;
@@ -99,6 +121,7 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
             new QLabel(i < 2 ? QStringLiteral("Activación") : QStringLiteral("Desactivación"), marco);
         lblAlarmas[size_t(i)]->setObjectName(QStringLiteral("lblAlarmas_%1").arg(i));
         lblUnidad[size_t(i)] = nombrar(new QLabel(marco), QStringLiteral("lblUnidad_%1").arg(i));
+        lblUnidad[size_t(i)]->setFixedWidth(anchoUnidad);
         const int fila = i / 2;
         g->addWidget(lblAlarmas[size_t(i)], fila, 0);
         g->addWidget(Alarmas[size_t(i)], fila, 1);
@@ -106,7 +129,9 @@ frmParamCfg::frmParamCfg(QWidget* parent) : VentanaEditor(parent)
         cajas::FiltrarTeclas(Alarmas[size_t(i)], cajas::Teclas::Decimal);
         cajas::SeleccionarAlEnfocar(Alarmas[size_t(i)]);
     }
-    auto* g9 = new QHBoxLayout(Frame9);
+    // "Máxima" above "Mínima": side by side, the two unit labels would make the window wider
+    // than the screen.
+    auto* g9 = new QVBoxLayout(Frame9);
     g9->addWidget(Frame1);
     g9->addWidget(Frame2);
 
@@ -213,54 +238,59 @@ void frmParamCfg::Habilitado_Click()
     }
 }
 
-QStringList frmParamCfg::ValidarPuntos() const
+frmParamCfg::Numeros frmParamCfg::LeerNumeros() const
 {
-    QStringList m;
-    for (int k = 1; k <= 9; ++k) {
-        for (const auto& [cajaPunto, nombre] :
-             {std::pair{Cuenta[size_t(k - 1)], QStringLiteral("Cuenta %1").arg(k)},
-              std::pair{Unidad[size_t(k - 1)], QStringLiteral("Unidad %1").arg(k)}}) {
-            const int64_t v = cajas::NumeroDeTexto(cajaPunto->text());
-            if (v < -32768 || v > 32767)
-                m << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(nombre);
-        }
+    cajas::LecturaCajas lectura;
+    Numeros n;
+    // Each box by the one rule; a whole number beyond 16 bits does not fit the object.
+    auto entero = [&](const QLineEdit* caja, const QString& campo) {
+        const int64_t v = lectura.Entero(caja->text(), campo);
+        if (v < INT16_MIN || v > INT16_MAX)
+            lectura.lineas << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(campo);
+        return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+    };
+    for (size_t i = 0; i < Alarmas.size(); ++i)
+        n.alarmas[i] = lectura.Decimal(Alarmas[i]->text(), registros::NombreNivelAlarma(int(i)));
+    for (size_t k = 0; k < 9; ++k) {
+        n.cta[k] = entero(Cuenta[k], QStringLiteral("Cuenta %1").arg(k + 1));
+        n.ui[k] = entero(Unidad[k], QStringLiteral("Unidad %1").arg(k + 1));
     }
-    for (const auto& [oculta, nombre] :
-         {std::pair{Promedio, QStringLiteral("Promedio")},
-          std::pair{Temporizado, QStringLiteral("Temporizador")},
-          std::pair{Decimales, QStringLiteral("Decimales")}}) {
-        const int64_t v = cajas::NumeroDeTexto(oculta->text());
-        if (v < -32768 || v > 32767)
-            m << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(nombre);
-    }
-    return m;
+    n.prom = entero(Promedio, QStringLiteral("Promedio"));
+    n.temp = entero(Temporizado, QStringLiteral("Temporizador"));
+    n.decimales = entero(Decimales, QStringLiteral("Decimales"));
+    n.lineas = lectura.lineas;
+    return n;
+}
+
+QStringList frmParamCfg::ValidarNumeros() const
+{
+    return LeerNumeros().lineas;
 }
 
 bool frmParamCfg::CargarEntradasAnalogicas()
 {
     if (!Configuracion_)
         return false;
-    const QStringList m = ValidarPuntos();
-    if (!m.isEmpty()) {
-        MessageService::current().show(this, m.join(QStringLiteral("\r\n")), MessageButtons::Ok,
+    const Numeros n = LeerNumeros();
+    if (!n.lineas.isEmpty()) {
+        MessageService::current().show(this, n.lineas.join(QStringLiteral("\r\n")), MessageButtons::Ok,
                                        MessageIcon::Exclamation, windowTitle());
         return false;
     }
     CFGEAnalogicas& c = *Configuracion_;
-    auto entero = [](QLineEdit* x) { return int16_t(cajas::NumeroDeTexto(x->text())); };
     c.ident = Identificacion->text();
     c.units = Unidades->text();
     c.hab = Habilitado->isChecked() ? 1 : 0;
-    c.prom = entero(Promedio);
-    c.AlarmaBaja = cajas::NumeroRegional(Alarmas[1]->text());
-    c.AlarmaAlta = cajas::NumeroRegional(Alarmas[0]->text());
-    c.HisterAlta = cajas::NumeroRegional(Alarmas[2]->text());
-    c.HisterBaja = cajas::NumeroRegional(Alarmas[3]->text());
-    c.temp = entero(Temporizado);
-    c.Decimales = entero(Decimales);
+    c.prom = n.prom;
+    c.AlarmaBaja = n.alarmas[1];
+    c.AlarmaAlta = n.alarmas[0];
+    c.HisterAlta = n.alarmas[2];
+    c.HisterBaja = n.alarmas[3];
+    c.temp = n.temp;
+    c.Decimales = n.decimales;
     for (int k = 1; k <= 9; ++k) {
-        c.setCta(k, entero(Cuenta[size_t(k - 1)]));
-        c.setUi(k, entero(Unidad[size_t(k - 1)]));
+        c.setCta(k, n.cta[size_t(k - 1)]);
+        c.setUi(k, n.ui[size_t(k - 1)]);
     }
     c.Modificado = true;
     if (!c.CurvaEsMonotona()) {
@@ -278,7 +308,7 @@ void frmParamCfg::cmd_Click(int Index)
     try {
         if (Index == 0) {
             // Values that do not fit the object are refused and the dialog stays open.
-            if (!ValidarPuntos().isEmpty()) {
+            if (!ValidarNumeros().isEmpty()) {
                 CargarEntradasAnalogicas();
                 return;
             }

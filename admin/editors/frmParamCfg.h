@@ -22,9 +22,9 @@ public:
     bool Configurar = false;
     bool SoloMostrarLaCFG = false;
 
-    // Copies the controls into the edited object; true when its curve is monotonic. Counts
-    // or unit values that do not fit 16 bits are refused with a message and nothing is
-    // copied (false).
+    // Copies the controls into the edited object; true when its curve is monotonic. A box
+    // whose text is no number, or counts or unit values that do not fit 16 bits, are refused
+    // with a message naming the field and nothing is copied (false).
     bool CargarEntradasAnalogicas();
     std::shared_ptr<CFGEAnalogicas> Configuracion() const { return Configuracion_; }
     // Keeps the object by reference and fills every control from it.
@@ -32,8 +32,9 @@ public:
     bool Acepto() const { return Acepto_; }
     void setAcepto(bool valor) { Acepto_ = valor; }
 
-    // The curve boxes whose numbers do not fit a signed 16-bit value (one line each).
-    QStringList ValidarPuntos() const;
+    // One line per number box that cannot be copied into the object: its text is no number
+    // (or is out of range), or a whole number does not fit a signed 16-bit value.
+    QStringList ValidarNumeros() const;
 
     void cmd_Click(int Index);
     void cmdAyuda_Click();
@@ -65,6 +66,14 @@ public:
     QPushButton* cmdAyuda;
 
 private:
+    // The numbers of the boxes as the object takes them, and the lines of ValidarNumeros.
+    struct Numeros {
+        std::array<double, 4> alarmas{};    // by the index of their box
+        std::array<int16_t, 9> cta{}, ui{};
+        int16_t prom = 0, temp = 0, decimales = 0;
+        QStringList lineas;
+    };
+    Numeros LeerNumeros() const;
     void MostrarConfiguracion();
 
     std::shared_ptr<CFGEAnalogicas> Configuracion_;

@@ -131,6 +131,18 @@ bool frmParametrizacion::ArmarGrabarCFAnalogicas(const RecordsetPtr& Dat, int32_
 
 bool frmParametrizacion::GrabarEntradasAnalogicas()
 {
+    // The alarm levels become counts before anything is sent: a level that has none is
+    // refused by its channel and name.
+    QStringList niveles;
+    int posicion = 0;
+    for (const auto& entrada : ColeccionCFG()->NewEnum()) {
+        ++posicion;
+        const int canal =
+            entrada->NumeroCanal >= 1 && entrada->NumeroCanal <= 4 ? entrada->NumeroCanal : posicion;
+        niveles << registros::ValidarNivelesAlarma(*entrada, canal);
+    }
+    if (!niveles.isEmpty())
+        registros::RechazarRegistro(niveles);
     RecordsetPtr rs = ColeccionCFG()->GetRecMembers(true);
     if (!rs || rs->recordCount() == 0)
         return false;

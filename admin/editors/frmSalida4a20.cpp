@@ -82,11 +82,13 @@ void frmSalida4a20::CargarDatos(std::shared_ptr<CFG4a20Coll> ocV)
 
 registros::ValoresCFGS4a20 frmSalida4a20::ValoresControles() const
 {
+    cajas::LecturaCajas lectura;
     registros::ValoresCFGS4a20 v;
     v.logInt = LogicaInterna->isChecked() ? 1 : 0;
-    v.aiSetup = cajas::NumeroDeTexto(Entrada->text());
-    v.cta4mA = cajas::NumeroDeTexto(Cuenta4->text());
-    v.cta20mA = cajas::NumeroDeTexto(Cuenta20->text());
+    v.aiSetup = lectura.Entero(Entrada->text(), QStringLiteral("Conectada a entrada"));
+    v.cta4mA = lectura.Entero(Cuenta4->text(), QStringLiteral("Cuenta a 4 mA"));
+    v.cta20mA = lectura.Entero(Cuenta20->text(), QStringLiteral("Cuenta a 20 mA"));
+    v.lecturas = lectura.lineas;
     return v;
 }
 

@@ -683,7 +683,7 @@ void frmDatos::ImprimirDatos()
     try {
         if (modeloLista_->rowCount() == 0)
             return;
-        if (modRTU::Estado().NombreImpresora.isEmpty() && !modRTU::SeleccionarImpresora())
+        if (modRTU::Estado().NombreImpresora.isEmpty() && !modRTU::SeleccionarImpresora(this))
             return;
         const int copias = Dialogo().copies;
         BusyCursor cursor;

@@ -142,8 +142,14 @@ void frmEstados::cmdOK420_Click()
         return;
     const OrdenEnCurso orden;
     // The range applies to the current as typed, decimals included; only the count is
-    // rounded.
-    const double v = cajas::NumeroDecimal(SalidaMA->text());
+    // rounded. A text that is no number is refused by the box's name.
+    cajas::LecturaCajas lectura;
+    const double v = lectura.Decimal(SalidaMA->text(), QStringLiteral("Salida 4 a 20 ma"));
+    if (!lectura.lineas.isEmpty()) {
+        MessageService::current().show(this, lectura.lineas.join(QStringLiteral("\r\n")),
+                                       MessageButtons::OkCancel, MessageIcon::None, windowTitle());
+        return;
+    }
     if (v > 20) {
         MessageService::current().show(this, QStringLiteral("El valor no puede superar 20"),
                                        MessageButtons::OkCancel, MessageIcon::None, windowTitle());

@@ -1,6 +1,7 @@
 #include "frmLecturaFlash.h"
 
 #include "AyudaPrograma.h"
+#include "CajasTexto.h"
 #include "Controles.h"
 #include "Conversions.h"
 #include "EnlaceRtu.h"
@@ -81,7 +82,12 @@ void frmLecturaFlash::cmdForzar_Click()
         MessageService::current().show(this, texto, MessageButtons::OkCancel, MessageIcon::None,
                                        windowTitle());
     };
-    const double n = rt::roundHalfEven(rt::val(Registros->text()));
+    cajas::LecturaCajas lectura;
+    const double n = double(lectura.Entero(Registros->text(), QStringLiteral("la cantidad de registros")));
+    if (!lectura.lineas.isEmpty()) {
+        mensaje(lectura.lineas.join(QStringLiteral("\r\n")));
+        return;
+    }
     // The same request with 0 erases the whole memory; the 16-bit quantity ends at 65535.
     if (n < 1) {
         mensaje(QStringLiteral("La cantidad de registros debe ser mayor que 0"));

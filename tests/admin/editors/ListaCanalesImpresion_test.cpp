@@ -5,6 +5,8 @@
 #include "EstadoPrograma.h"
 #include "ListaExportada.h"
 #include "ListasDePrueba.h"
+#include "../common/MensajesSobreVentana.h"
+#include "frmParamSDigitales.h"
 #include "frmParametrizacion.h"
 
 #include <QAction>
@@ -89,6 +91,38 @@ TEST_F(ImpresionLista, NoPrinterInstalledIsSaidAndNothingPrints)
     EXPECT_TRUE(pedidas.isEmpty());
     EXPECT_TRUE(modRTU::Estado().NombreImpresora.isEmpty());
     EXPECT_TRUE(impresoras.dialogFlags().empty());
+}
+
+class SinImpresora : public ConRtu {};
+
+TEST_F(SinImpresora, BothPrintCommandsSpeakOverTheListWithItsCaption)
+{
+    impresoras.setInstalled({});
+    pruebas_comunes::MensajesSobreVentana sobreVentana;
+    std::vector<std::unique_ptr<ListaCanales>> listas;
+    listas.push_back(ListaLlena<frmParametrizacion>(RecCFGEAnalogicas(std::vector<Entrada>(2)),
+                                                    QStringLiteral("Canales Analogicos")));
+    listas.push_back(ListaLlena<frmParamSDigitales>(RecCFGSDigitales(std::vector<Salida>(2)),
+                                                    QStringLiteral("Salidas Digitales")));
+    const char* const entradas[2][2] = {{"mnuPrint", "mnuConfigPrint"},
+                                        {"mnuSalidasDImprimir", "mnuSalidasDConfigImp"}};
+    for (size_t l = 0; l < listas.size(); ++l) {
+        ListaCanales& lista = *listas[l];
+        lista.show();
+        // Whichever window the system holds as active, the message belongs to the list.
+        QApplication::setActiveWindow(nullptr);
+        for (const char* entrada : entradas[l]) {
+            sobreVentana.clear();
+            lista.findChild<QAction*>(QString::fromLatin1(entrada))->trigger();
+            ASSERT_EQ(sobreVentana.shown().size(), 1u) << entrada;
+            EXPECT_EQ(sobreVentana.shown()[0].text, QStringLiteral("No hay ninguna impresora instalada."))
+                << entrada;
+            EXPECT_EQ(sobreVentana.shown()[0].title, lista.windowTitle()) << entrada;
+            EXPECT_EQ(sobreVentana.ventanas[0], &lista) << entrada;
+        }
+        lista.hide();
+    }
+    EXPECT_TRUE(modRTU::Estado().NombreImpresora.isEmpty());
 }
 
 } // namespace

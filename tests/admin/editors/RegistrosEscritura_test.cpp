@@ -1,10 +1,12 @@
 // The write records as pure functions: worked examples, extreme values and refusals.
+#include "CFGEAnalogicas.h"
 #include "CFGSalidasDig.h"
 #include "Framing.h"
 #include "LogicasAvanzadas.h"
 #include "RegistrosEscritura.h"
 #include "RuntimeError.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace registros;
@@ -24,6 +26,16 @@ ValoresCFGGeneral generalDeEjemplo()
     v.entVoltaje = 4;
     v.memPresente = 1;
     v.memPeriodo = 15;
+    return v;
+}
+
+ValoresCFGS4a20 salida(int64_t logInt, int64_t aiSetup, int64_t cta4mA, int64_t cta20mA)
+{
+    ValoresCFGS4a20 v;
+    v.logInt = logInt;
+    v.aiSetup = aiSetup;
+    v.cta4mA = cta4mA;
+    v.cta20mA = cta20mA;
     return v;
 }
 
@@ -64,6 +76,9 @@ TEST(RegistroCFGGeneral, WorkedExampleAndFieldsTable)
         {"panel S4-20 and SD2, no memory",
          [](auto& v) { v.dispVar1 = 6; v.dispVar2 = 5; v.memPresente = 0; v.dispBack = 0; },
          "D2040180250A0000060504000F000000"},
+        {"the RTU's own speed outside the list, unchanged",
+         [](auto& v) { v.comBaud = 38400; v.comBaudLeido = 38400; },
+         "D204010096" "0A0100000104010F000000"},
     };
     for (const Caso& c : casos) {
         ValoresCFGGeneral v = generalDeEjemplo();
@@ -94,6 +109,8 @@ TEST(RegistroCFGGeneral, FieldsThatDoNotFitAreRefusedByName)
          {"El valor de Periodo de registro(min) debe estar entre 0 y 255 (es 300)"}},
         {"baud 70000", [](auto& v) { v.comBaud = 70000; },
          {"El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200"}},
+        {"baud 38400 typed over the RTU's 9600", [](auto& v) { v.comBaud = 38400; v.comBaudLeido = 9600; },
+         {"El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200"}},
         {"baud 0", [](auto& v) { v.comBaud = 0; },
          {"El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200"}},
         {"baud 96, a slip of 9600", [](auto& v) { v.comBaud = 96; },
@@ -103,6 +120,14 @@ TEST(RegistroCFGGeneral, FieldsThatDoNotFitAreRefusedByName)
         {"empty serial and period, named first",
          [](auto& v) { v.vacios = QStringList{"Número de Serie", "Periodo de registro(min)"}; },
          {"Debe indicar el valor de Número de Serie", "Debe indicar el valor de Periodo de registro(min)"}},
+        {"a box that is no number: only it and the empty ones are told",
+         [](auto& v) {
+             v.vacios = QStringList{"Delay RTS y TX"};
+             v.lecturas = QStringList{"El valor de Baud Rate no es un número válido"};
+             v.comBaud = 0;
+             v.nroSerie = 70000;
+         },
+         {"Debe indicar el valor de Delay RTS y TX", "El valor de Baud Rate no es un número válido"}},
         {"panel text of no entry", [](auto& v) { v.dispVar2 = -1; },
          {"La segunda variable en panel debe ser una de la lista"}},
     };
@@ -116,18 +141,22 @@ TEST(RegistroCFGGeneral, FieldsThatDoNotFitAreRefusedByName)
 
 TEST(RegistroCFGS4a20, ExamplesAndRefusals)
 {
-    EXPECT_EQ(CodificarCFGS4a20({1, 2, 0, 255}), QStringLiteral("010200FF"));
-    EXPECT_EQ(CodificarCFGS4a20({0, 4, 0, 0}), QStringLiteral("00040000"));
-    // The output follows one of the four inputs: 0 and 5 are none of them.
-    EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 0, 0, 0}); }),
-              QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es 0)"));
-    EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 5, 0, 0}); }),
-              QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es 5)"));
-    EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 1, 0, 1023}); }),
+    EXPECT_EQ(CodificarCFGS4a20(salida(1, 2, 0, 255)), QStringLiteral("010200FF"));
+    EXPECT_EQ(CodificarCFGS4a20(salida(0, 4, 0, 0)), QStringLiteral("00040000"));
+    // The output follows one of the four inputs, or none (0); 5 is no input.
+    EXPECT_EQ(CodificarCFGS4a20(salida(0, 0, 0, 0)), QStringLiteral("00000000"));
+    EXPECT_EQ(rechazo([] { return CodificarCFGS4a20(salida(0, 5, 0, 0)); }),
+              QStringLiteral("El valor de Conectada a entrada debe estar entre 0 y 4 (es 5)"));
+    EXPECT_EQ(rechazo([] { return CodificarCFGS4a20(salida(0, 1, 0, 1023)); }),
               QStringLiteral("El valor de Cuenta a 20 mA debe estar entre 0 y 255 (es 1023)"));
-    EXPECT_EQ(rechazo([] { return CodificarCFGS4a20({0, 256, -1, 0}); }),
-              QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es 256)\r\n"
+    EXPECT_EQ(rechazo([] { return CodificarCFGS4a20(salida(0, 256, -1, 0)); }),
+              QStringLiteral("El valor de Conectada a entrada debe estar entre 0 y 4 (es 256)\r\n"
                              "El valor de Cuenta a 4 mA debe estar entre 0 y 255 (es -1)"));
+    // A box whose text was no number: its line alone, whatever the values.
+    ValoresCFGS4a20 ilegible = salida(0, 9, 0, 0);
+    ilegible.lecturas = QStringList{QStringLiteral("El valor de Cuenta a 4 mA no es un número válido")};
+    EXPECT_EQ(rechazo([&] { return CodificarCFGS4a20(ilegible); }),
+              QStringLiteral("El valor de Cuenta a 4 mA no es un número válido"));
 }
 
 TEST(RegistroCFGEAnalogicas, FieldByFieldEncoding)
@@ -195,6 +224,39 @@ TEST(RegistroCFGEAnalogicas, ValuesThatDoNotFitAreRefusedWithChannelAndField)
         c.cambio(v);
         EXPECT_EQ(rechazo([&] { return CodificarCFGEAnalogicas(v, 3); }), QString::fromUtf8(c.mensaje))
             << c.nombre;
+    }
+}
+
+TEST(RegistroCFGEAnalogicas, AlarmLevelsWithoutACountAreRefusedWithChannelAndLevel)
+{
+    // A new input: the curve (0, 0) to (1023, 5000), no decimals, every level converted.
+    struct Caso {
+        const char* nombre;
+        std::function<void(CFGEAnalogicas&)> cambio;
+        QStringList lineas;
+    };
+    const QString fuera = QStringLiteral("Canal 3: El valor de %1 está fuera del rango que admite la UTR");
+    const Caso casos[] = {
+        {"levels on the curve", [](CFGEAnalogicas& e) { e.AlarmaAlta = 4000; e.HisterAlta = 3900; }, {}},
+        {"high activation 99999999", [](CFGEAnalogicas& e) { e.AlarmaAlta = 99999999; },
+         {fuera.arg("la activación de la alarma máxima")}},
+        {"both low levels -99999999",
+         [](CFGEAnalogicas& e) { e.AlarmaBaja = -99999999; e.HisterBaja = -99999999; },
+         {fuera.arg("la activación de la alarma mínima"),
+          fuera.arg("la desactivación de la alarma mínima")}},
+        {"a hysteresis wider than 16 bits",
+         [](CFGEAnalogicas& e) { e.AlarmaAlta = 6000; e.HisterAlta = -160000; },
+         {fuera.arg("la histéresis de la alarma máxima")}},
+        {"a curve of one usable point", [](CFGEAnalogicas& e) { e.setCta(2, 0); },
+         {QStringLiteral("Canal 3: La curva de escalado tiene un solo punto utilizable: no se pueden "
+                         "convertir los niveles de alarma")}},
+    };
+    for (const Caso& c : casos) {
+        CFGEAnalogicas entrada;
+        entrada.setCta(2, 1023);
+        entrada.setUi(2, 5000);
+        c.cambio(entrada);
+        EXPECT_EQ(ValidarNivelesAlarma(entrada, 3), c.lineas) << c.nombre;
     }
 }
 

@@ -57,22 +57,84 @@ TEST(ListaExportada, PagesOfPrintedLines)
     EXPECT_EQ(paginas[2], QStringList{"5       6"});
 }
 
-TEST(NumerosDeTexto, LeadingNumbersTable)
+TEST(NumerosDeTexto, OneRuleForEveryNumberBox)
 {
+    using cajas::Lectura;
     const struct {
+        const char* locale;
         const char* texto;
-        int64_t valor;
-    } casos[] = {{"", 0}, {"abc", 0}, {"12abc", 12}, {" 15 ", 15}, {"2.5", 2}, {"3.5", 4},
-                 {"-7", -7}, {"99999999999999999999", 1000000000000000LL}};
-    for (const auto& c : casos)
-        EXPECT_EQ(cajas::NumeroDeTexto(QString::fromLatin1(c.texto)), c.valor) << c.texto;
+        Lectura lectura;
+        double numero;      // LeerNumero
+        double entero;      // LeerEntero: rounded, a half to the even neighbour
+    } casos[] = {
+        {"C", "", Lectura::Vacia, 0, 0},
+        {"C", "   ", Lectura::Vacia, 0, 0},
+        {"C", "15", Lectura::Numero, 15, 15},
+        {"C", " 15 ", Lectura::Numero, 15, 15},
+        {"C", "-7", Lectura::Numero, -7, -7},
+        {"C", "2.5", Lectura::Numero, 2.5, 2},
+        {"C", "3.5", Lectura::Numero, 3.5, 4},
+        {"C", ".5", Lectura::Numero, 0.5, 0},
+        {"C", "5.", Lectura::Numero, 5, 5},
+        {"C", "99999999", Lectura::Numero, 99999999, 99999999},
+        {"C", "4..5", Lectura::NoEsNumero, 0, 0},
+        {"C", "1.2.3", Lectura::NoEsNumero, 0, 0},
+        {"C", "19200abc", Lectura::NoEsNumero, 0, 0},
+        {"C", "abc", Lectura::NoEsNumero, 0, 0},
+        {"C", "1 5", Lectura::NoEsNumero, 0, 0},
+        {"C", "12,5", Lectura::NoEsNumero, 0, 0},
+        {"C", "1e3", Lectura::NoEsNumero, 0, 0},
+        {"C", "--5", Lectura::NoEsNumero, 0, 0},
+        {"C", "5-", Lectura::NoEsNumero, 0, 0},
+        {"C", "-", Lectura::NoEsNumero, 0, 0},
+        {"C", ".", Lectura::NoEsNumero, 0, 0},
+        {"C", "0x1F", Lectura::NoEsNumero, 0, 0},
+        {"C", "\xD9\xA1\xD9\xA2", Lectura::NoEsNumero, 0, 0},   // digits of another script
+        {"C", "99999999999999999999", Lectura::FueraDeRango, 0, 0},
+        {"C", "-99999999999999999999", Lectura::FueraDeRango, 0, 0},
+        {"es_AR", "12,5", Lectura::Numero, 12.5, 12},
+        {"es_AR", "12.5", Lectura::Numero, 12.5, 12},
+        {"es_AR", "-3,25", Lectura::Numero, -3.25, -3},
+        {"es_AR", "1.234,5", Lectura::NoEsNumero, 0, 0},
+        {"es_AR", "4,,5", Lectura::NoEsNumero, 0, 0},
+    };
+    // A number of 400 digits has the form of a number and is out of range.
+    EXPECT_EQ(cajas::LeerNumero(QString(400, u'9')).lectura, Lectura::FueraDeRango);
+    for (const auto& c : casos) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const QString texto = QString::fromUtf8(c.texto);
+        const cajas::NumeroLeido numero = cajas::LeerNumero(texto);
+        EXPECT_EQ(numero.lectura, c.lectura) << c.locale << " " << c.texto;
+        EXPECT_EQ(numero.valor, c.numero) << c.locale << " " << c.texto;
+        const cajas::NumeroLeido entero = cajas::LeerEntero(texto);
+        EXPECT_EQ(entero.lectura, c.lectura) << c.locale << " " << c.texto;
+        EXPECT_EQ(entero.valor, c.entero) << c.locale << " " << c.texto;
+    }
+    QLocale::setDefault(QLocale::c());
+}
 
+TEST(NumerosDeTexto, EveryBoxThatHoldsNoNumberIsToldByItsField)
+{
+    cajas::LecturaCajas lectura;
+    EXPECT_EQ(lectura.Entero(QStringLiteral("250"), QStringLiteral("Cuenta 1")), 250);
+    EXPECT_EQ(lectura.Entero(QString(), QStringLiteral("Cuenta 2")), 0);
+    EXPECT_EQ(lectura.Decimal(QStringLiteral("-1.5"), QStringLiteral("Mínima")), -1.5);
+    EXPECT_TRUE(lectura.lineas.isEmpty());
+    EXPECT_EQ(lectura.Entero(QStringLiteral("19200abc"), QStringLiteral("Baud Rate")), 0);
+    EXPECT_EQ(lectura.Decimal(QStringLiteral("1e99"), QStringLiteral("Máxima")), 0);
+    EXPECT_EQ(lectura.Entero(QStringLiteral("1234567890123456789"), QStringLiteral("Cuenta 3")), 0);
+    EXPECT_EQ(lectura.lineas,
+              (QStringList{QStringLiteral("El valor de Baud Rate no es un número válido"),
+                           QStringLiteral("El valor de Máxima no es un número válido"),
+                           QStringLiteral("El valor de Cuenta 3 está fuera del rango que admite la UTR")}));
+}
+
+TEST(NumerosDeTexto, RegionalFormatOfShownNumbers)
+{
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     EXPECT_FALSE(cajas::DecimalEsPunto());
     EXPECT_EQ(cajas::TextoRegional(1234.5), QStringLiteral("1234,5"));
-    EXPECT_EQ(cajas::NumeroRegional(QStringLiteral("-12,25 m")), -12.25);
-    EXPECT_EQ(cajas::NumeroRegional(QStringLiteral("x1")), 0);
     QLocale::setDefault(QLocale::c());
     EXPECT_TRUE(cajas::DecimalEsPunto());
-    EXPECT_EQ(cajas::NumeroRegional(QStringLiteral("7.5,3")), 7.5);
+    EXPECT_EQ(cajas::TextoRegional(-0.25), QStringLiteral("-0.25"));
 }

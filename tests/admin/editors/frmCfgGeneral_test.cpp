@@ -346,12 +346,15 @@ TEST_F(CfgGeneral, BaudRateMustBeASpeedOfTheConnectionDialog)
 {
     // A serial link: a speed that passes becomes the program's own.
     modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, 3);
+    const char* const lista = "El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200\r\n";
+    const char* const noEsNumero = "El valor de Baud Rate no es un número válido\r\n";
     const struct {
         const char* texto;
-        int escrita;   // 0: refused before any request
-    } casos[] = {{"96OO", 0}, {"96", 0}, {"1920O", 0}, {"38400", 0}, {"0", 0}, {"", 0},
-                 {"300", 300}, {"1200", 1200}, {"2400", 2400}, {"4800", 4800}, {"9600", 9600},
-                 {"19200", 19200}};
+        int escrita;            // 0: refused before any request
+        const char* mensaje;    // of a refusal
+    } casos[] = {{"96OO", 0, noEsNumero}, {"96", 0, lista}, {"1920O", 0, noEsNumero}, {"38400", 0, lista},
+                 {"0", 0, lista}, {"", 0, lista}, {"300", 300}, {"1200", 1200}, {"2400", 2400},
+                 {"4800", 4800}, {"9600", 9600}, {"19200", 19200}};
     for (const auto& c : casos) {
         modRTU::Estado().Ajustes.writeValue(modRTU::kVelocidad, QStringLiteral("9600"));
         rtu.setGeneralConfig(rtusim::RtuGeneralConfig{});
@@ -364,9 +367,7 @@ TEST_F(CfgGeneral, BaudRateMustBeASpeedOfTheConnectionDialog)
         f->cmdOK->click();
         ASSERT_FALSE(mensajes.shown().empty()) << c.texto;
         if (c.escrita == 0) {
-            EXPECT_EQ(mensajes.shown()[0].text,
-                      QStringLiteral("El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200\r\n"))
-                << c.texto;
+            EXPECT_EQ(mensajes.shown()[0].text, QString::fromUtf8(c.mensaje)) << c.texto;
             EXPECT_TRUE(Peticiones().isEmpty()) << c.texto;
             EXPECT_FALSE(f->Acepto) << c.texto;
             EXPECT_TRUE(f->isVisible()) << c.texto;
@@ -426,4 +427,61 @@ TEST_F(CfgGeneral, AnEmptyNumberIsRefusedNamingItsField)
     }
     EXPECT_TRUE(Peticiones().isEmpty());
     EXPECT_EQ(rtu.generalConfig().nroSerie, 1203);
+}
+
+TEST_F(CfgGeneral, AStoredSpeedOutsideTheListGoesBackAsReadWhenLeftUnchanged)
+{
+    // The speeds the RTU may hold that the program's list lacks, and the two bytes they take
+    // in the record, low byte first.
+    const struct {
+        const char* nombre;
+        bool telefono;
+        int baudios;
+        const char* bytes;
+    } casos[] = {{"tcp, 38400", false, 38400, "0096"},
+                 {"tcp, 57600", false, 57600, "00E1"},
+                 {"tcp, 600", false, 600, "5802"},
+                 {"telephone, 38400", true, 38400, "0096"}};
+    for (const auto& c : casos) {
+        modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, c.telefono ? 3 : int(rtu.tcpPort()));
+        modRTU::Estado().ModoTelefono = c.telefono;
+        rtu.setGeneralConfig(rtusim::RtuGeneralConfig{});
+        rtu.clearRequestLog();
+        mensajes.clear();
+        General g;
+        g.comBaud = c.baudios;
+        auto f = Abrir(g);
+        ASSERT_FALSE(f->BaudRate->isEnabled()) << c.nombre;
+        mensajes.answer(MessageAnswer::Yes);
+        f->cmdOK->click();
+        ASSERT_EQ(Peticiones().size(), 1) << c.nombre;
+        // ":" identifier 01, function 10, register 03E8, 8 registers, 16 bytes, then the record.
+        EXPECT_EQ(Peticiones()[0].mid(1, 14), QStringLiteral("011003E8000810")) << c.nombre;
+        EXPECT_EQ(Peticiones()[0].mid(15, 32),
+                  QStringLiteral("B30401") + QString::fromLatin1(c.bytes)
+                      + QStringLiteral("050100000104010F000000"))
+            << c.nombre;
+        EXPECT_EQ(rtu.generalConfig().comBaud, c.baudios) << c.nombre;
+        EXPECT_TRUE(f->Grabar) << c.nombre;
+        EXPECT_FALSE(f->isVisible()) << c.nombre;
+    }
+}
+
+TEST_F(CfgGeneral, ASpeedOutsideTheListIsRefusedWhenTyped)
+{
+    // A serial link: the box is enabled and the RTU holds 9600.
+    modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, 3);
+    for (const char* tecleada : {"38400", "600"}) {
+        mensajes.clear();
+        auto f = Abrir(General{});
+        f->BaudRate->setEditText(QString::fromLatin1(tecleada));
+        mensajes.answer(MessageAnswer::Yes);
+        f->cmdOK->click();
+        ASSERT_FALSE(mensajes.shown().empty()) << tecleada;
+        EXPECT_EQ(mensajes.shown()[0].text,
+                  QStringLiteral("El valor de Baud Rate debe ser 300, 1200, 2400, 4800, 9600 o 19200\r\n"))
+            << tecleada;
+        EXPECT_FALSE(f->Acepto) << tecleada;
+    }
+    EXPECT_TRUE(Peticiones().isEmpty());
 }

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,4 +262,33 @@ TEST_F(ParamCfg, TheMinusGoesOnlyInFrontOfTheNumber)
     Teclear(caja, "-4");
     EXPECT_EQ(caja->text(), "-4");
     EXPECT_EQ(pitidos.size(), 2u);
+}
+
+TEST_F(ParamCfg, TheEditorFitsA1024By768ScreenWhateverItsTexts)
+{
+    // The longest texts each field holds, in wide letters, with alarm levels and curve points
+    // of their longest shown form.
+    Entrada e;
+    e.ident = QStringLiteral("WWWWWWWWWW");
+    e.units = QStringLiteral("WWWWWWWW");
+    for (size_t k = 0; k < 9; ++k) {
+        e.cta[k] = -32768 + 1000 * int(k);
+        e.ui[k] = -32768 + 1000 * int(k);
+    }
+    auto objeto = Entrada1(e);
+    objeto->AlarmaAlta = -1234567.891;
+    auto f = Abrir(objeto);
+    const QSize normal = f->frameGeometry().size();
+    f->Unidades->setText(QStringLiteral("MMMMMMMM"));
+    f->Identificacion->setText(QStringLiteral("MMMMMMMMMM"));
+    QCoreApplication::processEvents();
+    const QSize ancho = f->frameGeometry().size();
+    for (const QSize& tamano : {normal, ancho}) {
+        // Room left for the title bar and the frame that the window manager adds.
+        EXPECT_LE(tamano.width(), 1024 - 16);
+        EXPECT_LE(tamano.height(), 768 - 48);
+    }
+    // The texts change nothing of the window's size.
+    EXPECT_EQ(normal.width(), ancho.width());
+    EXPECT_EQ(normal.height(), ancho.height());
 }

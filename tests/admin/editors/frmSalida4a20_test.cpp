@@ -162,13 +162,13 @@ TEST_F(Salida4a20, AnErrorOfTheLinkIsLoggedAndShown)
     PortMap::setFolder(QString());
 }
 
-TEST_F(Salida4a20, TheInputMustBeOneOfTheFourInputs)
+TEST_F(Salida4a20, TheInputIsNoneOrOneOfTheFourInputs)
 {
     const struct {
         const char* texto;
-        int escrita;   // 0: refused before any request
+        int escrita;   // -1: refused before any request
         int leida;     // the number the box holds
-    } casos[] = {{"0", 0, 0}, {"5", 0, 5}, {"9", 0, 9}, {"", 0, 0}, {"255", 0, 255},
+    } casos[] = {{"5", -1, 5}, {"9", -1, 9}, {"255", -1, 255}, {"0", 0, 0}, {"", 0, 0},
                  {"1", 1, 1}, {"2", 2, 2}, {"3", 3, 3}, {"4", 4, 4}};
     for (const auto& c : casos) {
         rtu.setOutput4a20({0, 1, 4, 200});
@@ -179,9 +179,9 @@ TEST_F(Salida4a20, TheInputMustBeOneOfTheFourInputs)
         mensajes.answer(MessageAnswer::Yes);
         f->cmd[0]->click();
         ASSERT_FALSE(mensajes.shown().empty()) << c.texto;
-        if (c.escrita == 0) {
+        if (c.escrita < 0) {
             EXPECT_EQ(mensajes.shown()[0].text,
-                      QStringLiteral("El valor de Conectada a entrada debe estar entre 1 y 4 (es %1)").arg(c.leida))
+                      QStringLiteral("El valor de Conectada a entrada debe estar entre 0 y 4 (es %1)").arg(c.leida))
                 << c.texto;
             EXPECT_TRUE(Peticiones().isEmpty()) << c.texto;
             EXPECT_FALSE(f->Grabar) << c.texto;
@@ -191,4 +191,18 @@ TEST_F(Salida4a20, TheInputMustBeOneOfTheFourInputs)
             EXPECT_EQ(rtu.output4a20().aiSetup, c.escrita) << c.texto;
         }
     }
+}
+
+TEST_F(Salida4a20, AnOutputFollowingNoInputIsWrittenBackAsRead)
+{
+    // The RTU holds an output that follows no input (aiSetup 0).
+    rtu.setOutput4a20({0, 0, 10, 200});
+    auto f = Abrir(0, 0, 10, 200);
+    EXPECT_EQ(f->Entrada->text(), QStringLiteral("0"));
+    mensajes.answer(MessageAnswer::Yes);
+    f->cmd[0]->click();
+    EXPECT_EQ(Peticiones(), QStringList{QStringLiteral(":0110049000020400000AC883")});
+    EXPECT_EQ(rtu.output4a20(), (rtusim::RtuOutput4a20{0, 0, 10, 200}));
+    EXPECT_TRUE(f->Grabar);
+    EXPECT_EQ(f->ColeccionCFG()->Item(1)->aiSetup, 0);
 }

@@ -1,6 +1,7 @@
 // Data window: its controls, the channel list, the start record, the list fillers, saving,
 // printing, and the historical and instantaneous reads against the simulated RTU.
 #include "MonitorPruebas.h"
+#include "../common/MensajesSobreVentana.h"
 #include "CommonDialog.h"
 #include "Dates.h"
 #include "ListaExportada.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -523,6 +525,30 @@ TEST_F(Datos, ImprimirPideImpresoraYHaceUnTrabajoPorCopia)
     accion("Print")->trigger();
     EXPECT_TRUE(impresoras.trabajos.empty());
     EXPECT_TRUE(mensajes.shown().empty());
+}
+
+TEST_F(Datos, SinImpresoraLosDosComandosAvisanSobreLaVentanaConSuTitulo)
+{
+    ScriptedPrinterService dialogoImpresora;
+    dialogoImpresora.setInstalled({});
+    rtu.setSwitchedOff(true);
+    abrir(3);
+    // A read enables the printing; its list then holds one line.
+    control<QPushButton>("cmd_0")->click();
+    listaHistorica({{0, 1, {1, 0, 0, 0}}});
+    ventana->show();
+    // Whichever window the system holds as active, the message belongs to the data window.
+    QApplication::setActiveWindow(nullptr);
+    pruebas_comunes::MensajesSobreVentana sobreVentana;
+    for (const char* entrada : {"mnudatosPrint", "mnuPrintConfig"}) {
+        sobreVentana.clear();
+        accion(entrada)->trigger();
+        ASSERT_EQ(sobreVentana.shown().size(), 1u) << entrada;
+        EXPECT_EQ(sobreVentana.shown()[0].text, QStringLiteral("No hay ninguna impresora instalada.")) << entrada;
+        EXPECT_EQ(sobreVentana.shown()[0].title, QStringLiteral("Datos de la UTR")) << entrada;
+        EXPECT_EQ(sobreVentana.ventanas[0], ventana.get()) << entrada;
+    }
+    EXPECT_TRUE(modRTU::Estado().NombreImpresora.isEmpty());
 }
 
 TEST_F(Datos, ConfigurarImpresoraGuardaLaElegida)
