@@ -1,6 +1,7 @@
 #include "frmDatos.h"
 
 #include "AyudaPrograma.h"
+#include "CajasTexto.h"
 #include "CommonDialog.h"
 #include "Controles.h"
 #include "Conversions.h"
@@ -38,6 +39,9 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -83,6 +87,9 @@ double NumeroCaja(const QLineEdit* caja)
 {
     return rt::roundHalfEven(rt::val(caja->text()));
 }
+
+// The start record's box, as the messages that refuse its text name it.
+const QString kCajaInicio = QStringLiteral("Traer desde registro");
 
 } // namespace
 
@@ -392,6 +399,11 @@ bool frmDatos::LeerDatosHistoricos(int16_t desdE)
     }
 }
 
+void frmDatos::AvisarCaja(const QString& texto)
+{
+    MessageService::current().show(this, texto, MessageButtons::OkCancel, MessageIcon::None, windowTitle());
+}
+
 void frmDatos::cmd_Click(int Index)
 {
     if (EsperaRtu::Activa())
@@ -401,6 +413,18 @@ void frmDatos::cmd_Click(int Index)
         modeloLista_->Vaciar();
         QCoreApplication::processEvents();
         hide();
+        return;
+    }
+    // A start record that is no number is refused by the box's name before the list is
+    // touched; an empty box goes on to the general failure below.
+    if (cajas::LeerEntero(DatosALeer->text()).lectura == cajas::Lectura::NoEsNumero) {
+        AvisarCaja(cajas::NoEsNumero(kCajaInicio));
+        return;
+    }
+    // The read asks from a 16-bit record number: a start record that stays beyond it once
+    // bounded by the memory is refused the same way.
+    if (std::min(NumeroCaja(DatosALeer), double(CdatosATraer) - 1) > std::numeric_limits<int16_t>::max()) {
+        AvisarCaja(cajas::FueraDeRango(kCajaInicio));
         return;
     }
     const OrdenEnCurso orden;

@@ -113,6 +113,8 @@ private:
     void ConstruirMenus();
     void ConstruirBarra();
     void MostrarAvisos(bool espera, bool sinDatos);
+    // Tells why the text of a box is refused, with the window's caption.
+    void AvisarCaja(const QString& texto);
     void HabilitarAcciones(bool habilitar);
     void AcomodarControles();
     void BorrarAlTerminar();

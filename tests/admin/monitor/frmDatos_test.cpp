@@ -309,23 +309,46 @@ TEST_F(Datos, RegistroInicialAcotadoPorLaMemoria)
     }
 }
 
-TEST_F(Datos, RegistroInicialQueNoEsNumeroOEsDemasiadoGrande)
+TEST_F(Datos, RegistroInicialVacioTerminaConElMensajeGeneral)
 {
     abrir(40000);
     control<QCheckBox>("BorrarCartucho")->setChecked(true);
-    for (const char* texto : {"", "32768"}) {
+    control<QLineEdit>("DatosALeer")->setText(QString());
+    control<QPushButton>("cmd_0")->click();
+    ASSERT_EQ(mensajes.shown().size(), 1u);
+    EXPECT_TRUE(mensajes.shown()[0].text.startsWith(QStringLiteral("La operación solicitada no puede completarse\n[ ")))
+        << mensajes.shown()[0].text.toStdString();
+    EXPECT_EQ(mensajes.shown()[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(mensajes.shown()[0].title, QStringLiteral("Datos de la UTR"));
+    EXPECT_TRUE(rtu.requestLog().isEmpty());
+    EXPECT_EQ(rtu.eraseCount(), 0);
+    EXPECT_TRUE(carpeta.log().contains("\"frmDatos\",\"cmd_Click( 0 )\""));
+    EXPECT_FALSE(control<QWidget>("picInfo")->isVisible());
+}
+
+// A start record that is no number, or that no 16-bit record number can hold, is refused by
+// the box's name before anything is asked of the RTU.
+TEST_F(Datos, RegistroInicialQueNoEsNumeroOEsDemasiadoGrandeSeRechazaNombrandoLaCaja)
+{
+    abrir(40000);
+    control<QCheckBox>("BorrarCartucho")->setChecked(true);
+    const QString noEsNumero = QStringLiteral("El valor de Traer desde registro no es un número válido");
+    const QString fueraDeRango =
+        QStringLiteral("El valor de Traer desde registro está fuera del rango que admite la UTR");
+    const std::pair<const char*, QString> casos[] = {
+        {"12abc", noEsNumero}, {"1..2", noEsNumero}, {"3 00", noEsNumero},
+        {"32768", fueraDeRango}, {"39999", fueraDeRango}, {"99999999999999999999", fueraDeRango},
+    };
+    for (const auto& [texto, mensaje] : casos) {
         mensajes.clear();
         control<QLineEdit>("DatosALeer")->setText(QString::fromLatin1(texto));
         control<QPushButton>("cmd_0")->click();
         ASSERT_EQ(mensajes.shown().size(), 1u) << texto;
-        EXPECT_TRUE(mensajes.shown()[0].text.startsWith(QStringLiteral("La operación solicitada no puede completarse\n[ ")))
-            << mensajes.shown()[0].text.toStdString();
-        EXPECT_EQ(mensajes.shown()[0].icon, MessageIcon::Critical);
-        EXPECT_EQ(mensajes.shown()[0].title, QStringLiteral("Datos de la UTR"));
+        EXPECT_EQ(mensajes.shown()[0].text, mensaje) << texto;
+        EXPECT_EQ(mensajes.shown()[0].title, QStringLiteral("Datos de la UTR")) << texto;
     }
     EXPECT_TRUE(rtu.requestLog().isEmpty());
     EXPECT_EQ(rtu.eraseCount(), 0);
-    EXPECT_TRUE(carpeta.log().contains("\"frmDatos\",\"cmd_Click( 0 )\""));
     EXPECT_FALSE(control<QWidget>("picInfo")->isVisible());
 }
 
