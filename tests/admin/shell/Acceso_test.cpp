@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,12 +243,13 @@ TEST_F(Cambio, GateClosedUnansweredRefusesTheFunction)
 }
 
 // A change that cannot be saved is reported, and the old password stays in effect (also for
-// the rest of the run and after it): the folder cannot be written, or a folder stands in the
-// settings file's place.
+// the rest of the run and after it): neither the program folder nor the user's folder can be
+// written, or a folder stands in the settings file's place.
 TEST_F(Cambio, UnsavedChangeIsReportedAndTheOldPasswordStays)
 {
     for (const bool soloLectura : {true, false}) {
-        SCOPED_TRACE(soloLectura ? "read-only program folder" : "a folder in the file's place");
+        SCOPED_TRACE(soloLectura ? "read-only program folder, the user's folder cannot be made"
+                                 : "a folder in the file's place");
         modRTU::ReiniciarEstado();
         mensajes->clear();
         {
@@ -255,10 +257,11 @@ TEST_F(Cambio, UnsavedChangeIsReportedAndTheOldPasswordStays)
             w.Form_Load();
             cambiar(kClaveInstalada, QStringLiteral("Nueva#2"));
             {
-                std::optional<testsupport::ReadOnlyFolder> carpetaBloqueada;
+                std::optional<testsupport::ReadOnlyFolder> carpetaBloqueada, usuarioBloqueado;
                 std::optional<testsupport::EnforcePermissions> permisos;
                 if (soloLectura) {
                     carpetaBloqueada.emplace(carpeta());
+                    usuarioBloqueado.emplace(QFileInfo(carpetaUsuario()).absolutePath());
                     permisos.emplace();
                     ASSERT_TRUE(permisos->active());
                 } else {
