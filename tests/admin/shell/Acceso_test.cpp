@@ -3,6 +3,7 @@
 #include "EstadoPrograma.h"
 #include "PermissionChecks.h"
 #include "ShellFixture.h"
+#include "TestPaths.h"
 #include "frmConfirmPass.h"
 #include "frmLogin.h"
 #include "frmPpal.h"
@@ -270,9 +271,20 @@ TEST_F(Cambio, UnsavedChangeIsReportedAndTheOldPasswordStays)
                 w.findChild<QAction*>("mnuAcciones_11")->trigger();
             }
             ASSERT_EQ(mensajes->shown().size(), 1u) << qPrintable(mensajes->texts().join('|'));
-            EXPECT_TRUE(mensajes->shown()[0].text.startsWith(
-                QStringLiteral("No se pudo guardar la nueva contraseña; sigue en vigor la contraseña anterior.\n[ ")))
-                << qPrintable(mensajes->shown()[0].text);
+            const QString motivo =
+                soloLectura ? QStringLiteral("No se pudo guardar el archivo %1/AdminHv7203.dll: la carpeta no existe")
+                                  .arg(carpetaUsuario())
+                            : QStringLiteral("No se pudo guardar el archivo %1: es una carpeta").arg(ajustes());
+            EXPECT_EQ(mensajes->shown()[0].text.toStdString(),
+                      QStringLiteral("No se pudo guardar la nueva contraseña; sigue en vigor la contraseña anterior.\n[ %1 ]")
+                          .arg(motivo)
+                          .toStdString());
+            if (!soloLectura) {
+                // Logged too, where the error log can be written.
+                const QString registro = QString::fromUtf8(testsupport::readFile(modRTU::ArchivoErrores()));
+                EXPECT_TRUE(registro.startsWith(QStringLiteral("75,\"modRTU\",\"%1\",").arg(motivo))) << qPrintable(registro);
+                EXPECT_TRUE(registro.endsWith(QStringLiteral("\"modRTU\",\"GuardarAjustes\"\r\n"))) << qPrintable(registro);
+            }
             EXPECT_EQ(mensajes->shown()[0].icon, MessageIcon::Critical);
             EXPECT_EQ(mensajes->shown()[0].title, QStringLiteral("HV7203"));
             EXPECT_TRUE(Clave::Coincide(modRTU::ClaveGuardada(), kClaveInstalada));
