@@ -1,13 +1,17 @@
 #include "EstadoPrograma.h"
 
 #include "Clave.h"
+#include "ErroresPrograma.h"
+#include "MessageService.h"
 #include "ProgramPaths.h"
 #include "RuntimeError.h"
 #include "SettingsFile.h"
 
 #include <QFile>
+#include <QWidget>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace modRTU {
 
@@ -19,10 +23,33 @@ std::unique_ptr<EstadoPrograma>& estado_()
     return e;
 }
 
+QString enCarpeta(const QString& carpeta, const QString& extension)
+{
+    return carpeta + QLatin1Char('/') + programpaths::programName() + extension;
+}
+
 QString enCarpetaPrograma(const QString& extension)
 {
-    return programpaths::programFolder() + QLatin1Char('/') + programpaths::programName()
-           + extension;
+    return enCarpeta(programpaths::programFolder(), extension);
+}
+
+bool posterior(const timespec& a, const timespec& b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// The record of a settings file; raises an error when it cannot be read.
+QByteArray leerRegistroAjustes(const QString& path)
+{
+    QString motivo;
+    auto record = settingsfile::readRecord(path, &motivo);
+    if (!record) {
+        if (!QFile::exists(path))
+            raiseError(ErrorNumber::FileNotFound, QStringLiteral("modRTU"),
+                       QStringLiteral("No se encuentra el archivo de ajustes %1").arg(path));
+        raiseError(ErrorNumber::PathFileAccess, QStringLiteral("modRTU"), motivo);
+    }
+    return *record;
 }
 
 } // namespace
@@ -40,6 +67,28 @@ void ReiniciarEstado()
 QString ArchivoAjustes()
 {
     return enCarpetaPrograma(QStringLiteral(".dll"));
+}
+
+QString ArchivoAjustesVigente()
+{
+    // A save goes to the user's folder while the program folder cannot be written: the file
+    // written last holds the settings in effect, wherever it stands.
+    const QStringList carpetas = programpaths::programFolders();
+    QString elegido = enCarpeta(carpetas.front(), QStringLiteral(".dll"));
+    bool hallado = false;
+    timespec hora{};
+    for (const QString& carpeta : carpetas) {
+        const QString ruta = enCarpeta(carpeta, QStringLiteral(".dll"));
+        struct stat st {};
+        if (::stat(QFile::encodeName(ruta).constData(), &st) != 0)
+            continue;
+        if (!hallado || posterior(st.st_mtim, hora)) {
+            elegido = ruta;
+            hora = st.st_mtim;
+            hallado = true;
+        }
+    }
+    return elegido;
 }
 
 QString ArchivoErrores()
@@ -74,34 +123,61 @@ void CargarAjustes()
 
 QByteArray LeerArchivoAjustes()
 {
-    const QString path = ArchivoAjustes();
-    QString motivo;
-    auto record = settingsfile::readRecord(path, &motivo);
-    if (!record) {
-        if (!QFile::exists(path))
-            raiseError(ErrorNumber::FileNotFound, QStringLiteral("modRTU"),
-                       QStringLiteral("No se encuentra el archivo de ajustes %1").arg(path));
-        raiseError(ErrorNumber::PathFileAccess, QStringLiteral("modRTU"), motivo);
-    }
-    return *record;
+    return leerRegistroAjustes(ArchivoAjustesVigente());
 }
 
-bool GuardarAjustes(PropertyBag& ajustes, QString* motivo)
+namespace {
+
+bool guardarEn(const QString& path, PropertyBag& ajustes, QString* motivo)
 {
     if (ajustes.contains(kClave)) {
         const QString guardada = ajustes.readValue(kClave).toString();
         if (!Clave::EsCifrada(guardada))
             ajustes.writeValue(kClave, Clave::Cifrar(guardada));
     }
-    return settingsfile::writeRecord(ArchivoAjustes(), ajustes.contents(), motivo);
+    QString error;
+    if (settingsfile::writeRecord(path, ajustes.contents(), &error))
+        return true;
+    RegistrarError(RuntimeError(ErrorNumber::PathFileAccess, QStringLiteral("modRTU"), error),
+                   QStringLiteral("modRTU"), QStringLiteral("GuardarAjustes"));
+    if (motivo)
+        *motivo = error;
+    return false;
 }
 
-void GuardarYRecargarAjustes()
+// Saves the store to `path`; a failure is logged and told in a message.
+bool guardarAvisando(const QString& path, QWidget* ventana)
 {
-    // The store is reloaded only after a successful save; otherwise it keeps the new values.
-    if (!GuardarAjustes(Estado().Ajustes))
+    QString motivo;
+    if (guardarEn(path, Estado().Ajustes, &motivo))
+        return true;
+    MessageService::current().show(ventana,
+                                   QStringLiteral("No se pudieron guardar los ajustes.\n[ %1 ]").arg(motivo),
+                                   MessageButtons::Ok, MessageIcon::Critical,
+                                   ventana ? ventana->windowTitle() : QString());
+    return false;
+}
+
+} // namespace
+
+bool GuardarAjustes(PropertyBag& ajustes, QString* motivo)
+{
+    return guardarEn(ArchivoAjustes(), ajustes, motivo);
+}
+
+bool GuardarAjustesAvisando(QWidget* ventana)
+{
+    return guardarAvisando(ArchivoAjustes(), ventana);
+}
+
+void GuardarYRecargarAjustes(QWidget* ventana)
+{
+    // The store is reloaded, from the file just written, only after a successful save;
+    // otherwise it keeps the new values.
+    const QString path = ArchivoAjustes();
+    if (!guardarAvisando(path, ventana))
         return;
-    const QByteArray bytes = LeerArchivoAjustes();
+    const QByteArray bytes = leerRegistroAjustes(path);
     if (!Estado().Ajustes.setContents(bytes))
         raiseError(ErrorNumber::PathFileAccess, QStringLiteral("modRTU"),
                    QStringLiteral("El archivo de ajustes está dañado"));

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+class QWidget;
+
 // The shared state of the program: one object for the whole run.
 struct EstadoPrograma {
     // The settings store, filled from the settings file at start-up.
@@ -45,7 +47,11 @@ inline const QString kComIdent = QStringLiteral("COMIDENT");
 inline constexpr std::array<int, 6> kVelocidades{300, 1200, 2400, 4800, 9600, 19200};
 
 // --- Files -----------------------------------------------------------------------------
-QString ArchivoAjustes();   // <program folder>/<program name>.dll
+QString ArchivoAjustes();   // <program folder>/<program name>.dll: where a save goes
+// The settings file read at start: of the executable's folder's and the user's folder's,
+// the one written last (a save goes to the user's folder while the executable's folder
+// cannot be written).
+QString ArchivoAjustesVigente();
 QString ArchivoErrores();   // <program folder>/<program name>.err
 QString ArchivoAyuda();     // <installation folder>/Ayuda/<program name>.html
 QString ArchivoInstalacion(); // <installation folder>/<program name>.ini
@@ -53,14 +59,19 @@ QString ArchivoInstalacion(); // <installation folder>/<program name>.ini
 // --- Settings store --------------------------------------------------------------------
 // Fills the store from the settings file; a missing, empty or damaged file leaves it empty.
 void CargarAjustes();
-// The contents of the settings file; raises an error when it cannot be read.
+// The contents of the settings file in effect; raises an error when it cannot be read.
 QByteArray LeerArchivoAjustes();
 // Writes the whole store to the settings file atomically (mode 0600). A password still in
-// clear text is stored hashed. A failure is silent; the result says whether it was saved
-// and `motivo`, when given, receives the reason of a failure.
+// clear text is stored hashed. A failure is logged in the error log; the result says
+// whether it was saved and `motivo`, when given, receives the reason of a failure
+// ("No se pudo guardar el archivo <ruta>: <motivo>"). The caller tells the user.
 bool GuardarAjustes(PropertyBag& ajustes, QString* motivo = nullptr);
+// Saves the shared store; a failure is logged and told in a message ("No se pudieron guardar
+// los ajustes." and the reason) with the window's caption as title.
+bool GuardarAjustesAvisando(QWidget* ventana);
 // What every settings writer does after its writes: save, then load the store back from the
-// file just written (a failed reload raises to the writer's error handling).
-void GuardarYRecargarAjustes();
+// file just written (a failed reload raises to the writer's error handling). A failed save is
+// logged and told as by `GuardarAjustesAvisando`, and the store keeps the new values.
+void GuardarYRecargarAjustes(QWidget* ventana = nullptr);
 
 } // namespace modRTU

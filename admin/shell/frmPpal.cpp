@@ -387,7 +387,11 @@ void frmPpal::Form_Unload()
     for (RecordsetPtr* r : {&RecordGeneral, &RecordEAs, &RecordSD, &Record420, &RecordLogAvanzada,
                             &RecordAlarmas})
         r->reset();
-    modRTU::GuardarAjustes(modRTU::Estado().Ajustes);
+    // A save that fails is logged and told; the window unloads all the same.
+    try {
+        modRTU::GuardarAjustesAvisando(this);
+    } catch (...) {
+    }
 }
 
 // --- Busy state --------------------------------------------------------------------------

@@ -296,7 +296,7 @@ void frmPresentacion::Aceptar()
     modRTU::Estado().ComIdent = identificador;
 
     // 9. and 10.
-    modRTU::GuardarYRecargarAjustes();
+    modRTU::GuardarYRecargarAjustes(this);
     acepto_ = !arch.isEmpty();
     hide();
 }
@@ -308,7 +308,7 @@ bool frmPresentacion::EstablecerLinkTelefonico(const QString& comandos)
         PropertyBag& ajustes = modRTU::Estado().Ajustes;
         ajustes.writeValue(modRTU::kPuerto, enlace_.PuertoElegido(), 1);
         ajustes.writeValue(modRTU::kVelocidad, enlace_.VelocidadElegida(), 9600);
-        modRTU::GuardarYRecargarAjustes();
+        modRTU::GuardarYRecargarAjustes(this);
         // 2.
         EnlaceUtr::actual().ConfigurarPort(ajustes.readValue(modRTU::kVelocidad, 9600).toString()
                                                + QStringLiteral(",n,8,1"),

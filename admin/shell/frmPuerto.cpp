@@ -93,7 +93,7 @@ void frmPuerto::Aceptar()
     ajustes.writeValue(modRTU::kVelocidad, settings, 9600);
     puerto_ = puerto;
     settings_ = settings;
-    modRTU::GuardarYRecargarAjustes();
+    modRTU::GuardarYRecargarAjustes(this);
     configuro_ = true;
     hide();
 }

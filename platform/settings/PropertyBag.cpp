@@ -96,11 +96,20 @@ void PropertyBag::writeValue(const QString& name, const QVariant& value, const Q
     values_.insert(name, value);
 }
 
+QByteArray PropertyBag::sealed(const QByteArray& entries)
+{
+    QByteArray out;
+    out.reserve(6 + entries.size() + 4);
+    out.append(kMagic, 4);
+    putLE(out, kVersion, 2);
+    out.append(entries);
+    putLE(out, crc32(out.constData(), out.size()), 4);
+    return out;
+}
+
 QByteArray PropertyBag::contents() const
 {
     QByteArray out;
-    out.append(kMagic, 4);
-    putLE(out, kVersion, 2);
     putLE(out, quint64(values_.size()), 4);
     for (auto it = values_.constBegin(); it != values_.constEnd(); ++it) {
         QByteArray name = it.key().toUtf8().left(0xFFFF);
@@ -133,8 +142,7 @@ QByteArray PropertyBag::contents() const
         }
         }
     }
-    putLE(out, crc32(out.constData(), out.size()), 4);
-    return out;
+    return sealed(out);
 }
 
 bool PropertyBag::decode(const QByteArray& bytes, QMap<QString, QVariant>& out)

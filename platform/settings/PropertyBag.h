@@ -36,6 +36,9 @@ public:
 
     // Decodes an array without touching a bag; false when it cannot be read.
     static bool decode(const QByteArray& bytes, QMap<QString, QVariant>& out);
+    // The serialised form around entries given as bytes (the entry count and the entries):
+    // the header before them and their CRC after them.
+    static QByteArray sealed(const QByteArray& entries);
 
 private:
     QMap<QString, QVariant> values_;

@@ -1,5 +1,7 @@
 #include "SettingsFile.h"
 
+#include "WriteFailure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,12 +39,6 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
-}
-
-QString writeFailure(const QString& path, int errorNumber)
-{
-    return QStringLiteral("No se puede guardar el archivo de ajustes %1: %2")
-        .arg(path, QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
 bool writeAll(int fd, const char* data, qsizetype size)
@@ -154,7 +150,7 @@ bool writeRecord(const QString& path, const QByteArray& bytes, QString* error)
     QByteArray temp = target + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data()); // created with mode 0600
     if (fd < 0) {
-        setError(error, writeFailure(path, errno));
+        setError(error, writefailure::message(path, errno));
         return false;
     }
     const QByteArray record = encodeRecord(bytes);
@@ -171,7 +167,7 @@ bool writeRecord(const QString& path, const QByteArray& bytes, QString* error)
     }
     if (!ok) {
         ::unlink(temp.constData());
-        setError(error, writeFailure(path, savedErrno));
+        setError(error, writefailure::message(path, savedErrno));
         return false;
     }
     // Make the rename itself durable.

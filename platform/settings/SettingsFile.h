@@ -23,7 +23,8 @@ std::optional<QByteArray> decodeRecord(const QByteArray& file);
 std::optional<QByteArray> readRecord(const QString& path, QString* error = nullptr);
 
 // Writes the record atomically with mode 0600. Returns false (and leaves the previous file
-// as it was) when anything fails; `error` then receives the reason.
+// as it was) when anything fails; `error` then receives "No se pudo guardar el archivo
+// <path>: <reason>" (see WriteFailure.h).
 bool writeRecord(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace settingsfile

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace programpaths {
@@ -12,7 +13,7 @@ namespace programpaths {
 namespace {
 struct Override {
     bool active = false;
-    QString folder, name, install;
+    QString folder, name, install, user;
 };
 Override& override_()
 {
@@ -23,6 +24,26 @@ Override& override_()
 QString executableFolder()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+// The executable's folder, or the one that stands in for it.
+QString ownFolder()
+{
+    return override_().active ? override_().folder : executableFolder();
+}
+
+// The user's folder; empty when there is none (a test's override without one).
+QString userFolder()
+{
+    return override_().active ? override_().user : fallbackFolder();
+}
+
+// Whether new files can be made in the folder, checked with the program's effective
+// permissions, as the writes themselves are.
+bool writableFolder(const QString& folder)
+{
+    return QFileInfo(folder).isDir()
+           && ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 } // namespace
 
@@ -36,15 +57,22 @@ QString fallbackFolder()
 
 QString programFolder()
 {
-    if (override_().active)
-        return override_().folder;
-    const QString exe = executableFolder();
-    if (::access(QFile::encodeName(exe).constData(), W_OK) == 0)
-        return exe;
-    const QString fallback = fallbackFolder();
-    QDir().mkpath(fallback);
-    QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return fallback;
+    const QString own = ownFolder();
+    const QString user = userFolder();
+    if (user.isEmpty() || writableFolder(own))
+        return own;
+    QDir().mkpath(user);
+    QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return user;
+}
+
+QStringList programFolders()
+{
+    QStringList folders{ownFolder()};
+    const QString user = userFolder();
+    if (!user.isEmpty() && QDir(user) != QDir(folders.front()))
+        folders << user;
+    return folders;
 }
 
 QString installFolder()
@@ -61,9 +89,10 @@ QString programName()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-void setOverride(const QString& folder, const QString& name, const QString& install)
+void setOverride(const QString& folder, const QString& name, const QString& install,
+                 const QString& user)
 {
-    override_() = {true, folder, name, install.isEmpty() ? folder : install};
+    override_() = {true, folder, name, install.isEmpty() ? folder : install, user};
 }
 
 void clearOverride()

@@ -3,6 +3,7 @@
 #include "EstadoPrograma.h"
 #include "PermissionChecks.h"
 #include "ShellFixture.h"
+#include "TestPaths.h"
 #include "frmConfirmPass.h"
 #include "frmLogin.h"
 #include "frmPpal.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,12 +244,13 @@ TEST_F(Cambio, GateClosedUnansweredRefusesTheFunction)
 }
 
 // A change that cannot be saved is reported, and the old password stays in effect (also for
-// the rest of the run and after it): the folder cannot be written, or a folder stands in the
-// settings file's place.
+// the rest of the run and after it): neither the program folder nor the user's folder can be
+// written, or a folder stands in the settings file's place.
 TEST_F(Cambio, UnsavedChangeIsReportedAndTheOldPasswordStays)
 {
     for (const bool soloLectura : {true, false}) {
-        SCOPED_TRACE(soloLectura ? "read-only program folder" : "a folder in the file's place");
+        SCOPED_TRACE(soloLectura ? "read-only program folder, the user's folder cannot be made"
+                                 : "a folder in the file's place");
         modRTU::ReiniciarEstado();
         mensajes->clear();
         {
@@ -255,10 +258,11 @@ TEST_F(Cambio, UnsavedChangeIsReportedAndTheOldPasswordStays)
             w.Form_Load();
             cambiar(kClaveInstalada, QStringLiteral("Nueva#2"));
             {
-                std::optional<testsupport::ReadOnlyFolder> carpetaBloqueada;
+                std::optional<testsupport::ReadOnlyFolder> carpetaBloqueada, usuarioBloqueado;
                 std::optional<testsupport::EnforcePermissions> permisos;
                 if (soloLectura) {
                     carpetaBloqueada.emplace(carpeta());
+                    usuarioBloqueado.emplace(QFileInfo(carpetaUsuario()).absolutePath());
                     permisos.emplace();
                     ASSERT_TRUE(permisos->active());
                 } else {
@@ -267,9 +271,20 @@ TEST_F(Cambio, UnsavedChangeIsReportedAndTheOldPasswordStays)
                 w.findChild<QAction*>("mnuAcciones_11")->trigger();
             }
             ASSERT_EQ(mensajes->shown().size(), 1u) << qPrintable(mensajes->texts().join('|'));
-            EXPECT_TRUE(mensajes->shown()[0].text.startsWith(
-                QStringLiteral("No se pudo guardar la nueva contraseña; sigue en vigor la contraseña anterior.\n[ ")))
-                << qPrintable(mensajes->shown()[0].text);
+            const QString motivo =
+                soloLectura ? QStringLiteral("No se pudo guardar el archivo %1/AdminHv7203.dll: la carpeta no existe")
+                                  .arg(carpetaUsuario())
+                            : QStringLiteral("No se pudo guardar el archivo %1: es una carpeta").arg(ajustes());
+            EXPECT_EQ(mensajes->shown()[0].text.toStdString(),
+                      QStringLiteral("No se pudo guardar la nueva contraseña; sigue en vigor la contraseña anterior.\n[ %1 ]")
+                          .arg(motivo)
+                          .toStdString());
+            if (!soloLectura) {
+                // Logged too, where the error log can be written.
+                const QString registro = QString::fromUtf8(testsupport::readFile(modRTU::ArchivoErrores()));
+                EXPECT_TRUE(registro.startsWith(QStringLiteral("75,\"modRTU\",\"%1\",").arg(motivo))) << qPrintable(registro);
+                EXPECT_TRUE(registro.endsWith(QStringLiteral("\"modRTU\",\"GuardarAjustes\"\r\n"))) << qPrintable(registro);
+            }
             EXPECT_EQ(mensajes->shown()[0].icon, MessageIcon::Critical);
             EXPECT_EQ(mensajes->shown()[0].title, QStringLiteral("HV7203"));
             EXPECT_TRUE(Clave::Coincide(modRTU::ClaveGuardada(), kClaveInstalada));

@@ -2,16 +2,26 @@
 #include "Clave.h"
 #include "EstadoPrograma.h"
 #include "FifoHangGuard.h"
+#include "PermissionChecks.h"
 #include "PropertyBag.h"
 #include "SettingsFile.h"
 #include "ShellFixture.h"
+#include "TestPaths.h"
 #include "frmPpal.h"
 #include "modRTU.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <optional>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -237,14 +247,191 @@ TEST_F(Arranque, MissingInstallationDefaultIsReportedAndOpensNothing)
     EXPECT_FALSE(QFile::exists(ajustes()));
 }
 
-TEST_F(Arranque, FailedSaveKeepsTheNewValuesInTheStore)
+// The lines of an error log (empty when there is none).
+QStringList lineasRegistro(const QString& archivo)
 {
-    // The settings path is taken by a folder: the save fails, silently.
+    return QString::fromUtf8(testsupport::readFile(archivo)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+TEST_F(Arranque, FailedSaveKeepsTheNewValuesInTheStoreAndSaysSo)
+{
+    // The settings path is taken by a folder: the save fails; the user is told, the error
+    // logged, and the store keeps the new values.
     ASSERT_TRUE(QDir(carpeta()).mkdir(QStringLiteral("AdminHv7203.dll")));
     modRTU::Estado().Ajustes.writeValue(modRTU::kPuerto, 7, 1);
     EXPECT_NO_THROW(modRTU::GuardarYRecargarAjustes());
     EXPECT_EQ(modRTU::Estado().Ajustes.readValue(modRTU::kPuerto, 1).toInt(), 7);
-    EXPECT_TRUE(mensajes->shown().empty());
+    const QString motivo = QStringLiteral("No se pudo guardar el archivo %1: es una carpeta").arg(ajustes());
+    ASSERT_EQ(mensajes->shown().size(), 1u) << qPrintable(mensajes->texts().join('|'));
+    EXPECT_EQ(mensajes->shown()[0].text.toStdString(),
+              QStringLiteral("No se pudieron guardar los ajustes.\n[ %1 ]").arg(motivo).toStdString());
+    EXPECT_EQ(mensajes->shown()[0].icon, MessageIcon::Critical);
+    const QStringList registro = lineasRegistro(modRTU::ArchivoErrores());
+    ASSERT_EQ(registro.size(), 1);
+    EXPECT_TRUE(registro[0].startsWith(QStringLiteral("75,\"modRTU\",\"%1\",").arg(motivo))) << qPrintable(registro[0]);
+    EXPECT_TRUE(registro[0].endsWith(QStringLiteral("\"modRTU\",\"GuardarAjustes\"")));
+}
+
+// Where the save at exit goes and why it fails: the program folder or the user's folder in
+// its place when the program folder cannot be written.
+struct ExitSaveCase {
+    const char* what;
+    bool programaSoloLectura;
+    enum Usuario { Escribible, NoSePuedeCrear } usuario;
+    bool carpetaEnLugarDelArchivo; // in the folder the save goes to
+    const char* motivo;
+    bool registroEscrito; // the error log is in the same folder as the settings file
+};
+
+class ExitSave : public ShellTest, public ::testing::WithParamInterface<ExitSaveCase> {};
+
+TEST_P(ExitSave, FailedSaveAtExitIsToldAndLogged)
+{
+    const auto& c = GetParam();
+    loginCon({kClaveInstalada});
+    ASSERT_TRUE(modRTU::Main());
+    const QString destino = c.programaSoloLectura ? carpetaUsuario() : carpeta();
+    const QString archivo = destino + QStringLiteral("/AdminHv7203.dll");
+    const QString padreUsuario = QFileInfo(carpetaUsuario()).absolutePath();
+    if (c.usuario != ExitSaveCase::NoSePuedeCrear) {
+        ASSERT_TRUE(QDir().mkpath(carpetaUsuario()));
+    }
+    if (c.carpetaEnLugarDelArchivo) {
+        ASSERT_TRUE(QDir().mkpath(archivo));
+    }
+    {
+        std::optional<testsupport::ReadOnlyFolder> programa, usuario;
+        if (c.programaSoloLectura)
+            programa.emplace(carpeta());
+        if (c.usuario == ExitSaveCase::NoSePuedeCrear)
+            usuario.emplace(padreUsuario);
+        testsupport::EnforcePermissions permisos;
+        ASSERT_TRUE(permisos.active());
+        ventanaPrincipal()->findChild<QAction*>(QStringLiteral("mnuSalir"))->trigger();
+        QApplication::processEvents();
+    }
+    const QString motivo = QStringLiteral("No se pudo guardar el archivo %1: %2").arg(archivo, QString::fromUtf8(c.motivo));
+    ASSERT_EQ(mensajes->shown().size(), 1u) << qPrintable(mensajes->texts().join('|'));
+    EXPECT_EQ(mensajes->shown()[0].text.toStdString(),
+              QStringLiteral("No se pudieron guardar los ajustes.\n[ %1 ]").arg(motivo).toStdString());
+    EXPECT_EQ(mensajes->shown()[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(mensajes->shown()[0].title, QStringLiteral("HV7203"));
+    EXPECT_FALSE(QFileInfo(archivo).isFile());
+    const QStringList registro = lineasRegistro(destino + QStringLiteral("/AdminHv7203.err"));
+    if (!c.registroEscrito) {
+        EXPECT_TRUE(registro.isEmpty());
+        return;
+    }
+    ASSERT_EQ(registro.size(), 1);
+    EXPECT_TRUE(registro[0].startsWith(QStringLiteral("75,\"modRTU\",\"%1\",").arg(motivo))) << qPrintable(registro[0]);
+    EXPECT_TRUE(registro[0].endsWith(QStringLiteral("\"modRTU\",\"GuardarAjustes\"")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ExitSave,
+    ::testing::Values(
+        ExitSaveCase{"a folder in the file's place", false, ExitSaveCase::Escribible, true, "es una carpeta", true},
+        ExitSaveCase{"read-only program folder, a folder in the user's file's place", true,
+                     ExitSaveCase::Escribible, true, "es una carpeta", true},
+        ExitSaveCase{"the user's folder cannot be made", true, ExitSaveCase::NoSePuedeCrear, false,
+                     "la carpeta no existe", false}),
+    [](const ::testing::TestParamInfo<ExitSaveCase>& info) {
+        QString nombre = QString::fromUtf8(info.param.what);
+        nombre.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+        return nombre.toStdString();
+    });
+
+// Of the program folder's and the user's folder's settings files, the one written last is
+// read at start.
+TEST_F(Arranque, StartReadsTheSettingsFileWrittenLast)
+{
+    struct Case {
+        const char* what;
+        int programa; // age of the program folder's file in seconds; -1: no file
+        int usuario;  // the same for the user's folder
+        int puerto;   // the port read
+    };
+    const Case cases[] = {
+        {"the user's file is newer", 100, 10, 2},
+        {"the program folder's file is newer", 10, 100, 1},
+        {"only the user's file", -1, 10, 2},
+        {"only the program folder's file", 10, -1, 1},
+        {"neither", -1, -1, 0},
+    };
+    ASSERT_TRUE(QDir().mkpath(carpetaUsuario()));
+    const QDateTime ahora = QDateTime::currentDateTime();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(ajustes());
+        QFile::remove(ajustesUsuario());
+        int puerto = 1;
+        for (const auto& [archivo, edad] : {std::pair{ajustes(), c.programa}, std::pair{ajustesUsuario(), c.usuario}}) {
+            PropertyBag bolsa;
+            bolsa.writeValue(modRTU::kPuerto, puerto++);
+            if (edad < 0)
+                continue;
+            ASSERT_TRUE(settingsfile::writeRecord(archivo, bolsa.contents()));
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(ahora.addSecs(-edad), QFileDevice::FileModificationTime));
+        }
+        modRTU::ReiniciarEstado();
+        modRTU::CargarAjustes();
+        EXPECT_EQ(modRTU::Estado().Ajustes.readValue(modRTU::kPuerto, 0).toInt(), c.puerto);
+    }
+}
+
+// A password changed while the program folder could not be written is saved in the user's
+// folder, and it is the one asked at the next start, the program folder writable again.
+TEST_F(Arranque, PasswordChangedWhileTheProgramFolderIsReadOnlyIsAskedAtTheNextStart)
+{
+    PropertyBag previo;
+    previo.writeValue(modRTU::kClave, Clave::Cifrar(QStringLiteral("Vieja#1"), 1000));
+    previo.writeValue(modRTU::kPuerto, 1000);
+    ASSERT_TRUE(settingsfile::writeRecord(ajustes(), previo.contents()));
+    const QByteArray antes = contenidoAjustes();
+    {
+        testsupport::ReadOnlyFolder programa(carpeta());
+        testsupport::EnforcePermissions permisos;
+        ASSERT_TRUE(permisos.active());
+        loginCon({QStringLiteral("Vieja#1")});
+        ASSERT_TRUE(modRTU::Main());
+        ventanas->then([](QDialog& d) {
+            ASSERT_EQ(d.objectName(), QStringLiteral("frmConfirmPass"));
+            escribir(d, "txtPassword_0", QStringLiteral("Vieja#1"));
+            escribir(d, "txtPassword_1", QStringLiteral("Nueva#3"));
+            escribir(d, "txtPassword_2", QStringLiteral("Nueva#3"));
+            pulsar(d, "cmdOK");
+        });
+        ventanaPrincipal()->findChild<QAction*>(QStringLiteral("mnuAcciones_11"))->trigger();
+        ventanaPrincipal()->findChild<QAction*>(QStringLiteral("mnuSalir"))->trigger();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mensajes->shown().empty()) << qPrintable(mensajes->texts().join('|'));
+    EXPECT_EQ(contenidoAjustes(), antes) << "the program folder's file stays as it was";
+    ASSERT_TRUE(QFile::exists(ajustesUsuario()));
+
+    // The next start, with the program folder writable again: the old password is refused.
+    modRTU::ReiniciarEstado();
+    loginCon({QStringLiteral("Vieja#1"), QStringLiteral("Vieja#1"), QStringLiteral("Vieja#1")});
+    EXPECT_FALSE(modRTU::Main());
+    modRTU::ReiniciarEstado();
+    mensajes->clear();
+    loginCon({QStringLiteral("Nueva#3")});
+    ASSERT_TRUE(modRTU::Main());
+    EXPECT_TRUE(mensajes->shown().empty()) << qPrintable(mensajes->texts().join('|'));
+    EXPECT_EQ(modRTU::Estado().Ajustes.readValue(modRTU::kPuerto, 1).toInt(), 1000);
+    // Its exit save goes to the program folder, and the starts after it agree.
+    ventanaPrincipal()->findChild<QAction*>(QStringLiteral("mnuSalir"))->trigger();
+    QApplication::processEvents();
+    auto registro = settingsfile::readRecord(ajustes());
+    ASSERT_TRUE(registro.has_value());
+    PropertyBag enPrograma;
+    ASSERT_TRUE(enPrograma.setContents(*registro));
+    EXPECT_TRUE(Clave::Coincide(enPrograma.readValue(modRTU::kClave).toString(), QStringLiteral("Nueva#3")));
+    modRTU::ReiniciarEstado();
+    modRTU::CargarAjustes();
+    EXPECT_TRUE(Clave::Coincide(modRTU::ClaveGuardada(), QStringLiteral("Nueva#3")));
 }
 
 TEST_F(Arranque, SaveAfterShorterContentLeavesOnlyTheNewRecord)

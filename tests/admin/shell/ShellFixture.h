@@ -22,7 +22,11 @@ protected:
     void TearDown() override;
 
     QString carpeta() const { return dir_->path(); }
+    // The user's folder, which stands in for the program folder when that cannot be written
+    // (not made until the program needs it; its parent folder is made).
+    QString carpetaUsuario() const;
     QString ajustes() const;   // the settings file
+    QString ajustesUsuario() const; // the settings file in the user's folder
     QByteArray contenidoAjustes() const;
     void escribirArchivo(const QString& nombre, const QByteArray& bytes) const;
     // Replaces the installation file's password default.
@@ -33,6 +37,7 @@ protected:
     void loginCon(const QStringList& intentos);
 
     std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QTemporaryDir> usuario_;
     std::unique_ptr<ScriptedMessageService> mensajes;
     std::unique_ptr<ScriptedDialogRunner> ventanas;
     std::unique_ptr<RecordingHelpService> ayuda;

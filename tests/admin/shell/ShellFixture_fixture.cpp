@@ -22,7 +22,8 @@ void ShellTest::SetUp()
                             dir_->filePath(QStringLiteral("AdminHv7203.ini"))));
     ASSERT_TRUE(QFile::copy(src + QStringLiteral("Ayuda/AdminHv7203.html"),
                             dir_->filePath(QStringLiteral("Ayuda/AdminHv7203.html"))));
-    programpaths::setOverride(dir_->path(), QStringLiteral("AdminHv7203"));
+    usuario_ = testsupport::makeTempDir();
+    programpaths::setOverride(dir_->path(), QStringLiteral("AdminHv7203"), {}, carpetaUsuario());
     modRTU::ReiniciarEstado();
     mensajes = std::make_unique<ScriptedMessageService>();
     ventanas = std::make_unique<ScriptedDialogRunner>();
@@ -52,6 +53,16 @@ void ShellTest::TearDown()
 QString ShellTest::ajustes() const
 {
     return dir_->filePath(QStringLiteral("AdminHv7203.dll"));
+}
+
+QString ShellTest::carpetaUsuario() const
+{
+    return usuario_->filePath(QStringLiteral("AdminHv7203"));
+}
+
+QString ShellTest::ajustesUsuario() const
+{
+    return carpetaUsuario() + QStringLiteral("/AdminHv7203.dll");
 }
 
 QByteArray ShellTest::contenidoAjustes() const

@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 #include "TestPaths.h"
 #include "frmAbout.h"
+#include "frmLogin.h"
 #include "frmPpal.h"
 
 #include <QAction>
@@ -23,7 +24,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <map>
 #include <set>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -284,7 +287,27 @@ TEST(ArchivoAyuda, HasASectionForEveryHelpContext)
         EXPECT_TRUE(contextos.count(n)) << "help context " << n;
 }
 
+// Each control of the login window shows, as its "What's This", the help file's section of
+// its own help topic.
 TEST_F(Principal, LoginControlsGetTheirWhatsThisFromTheHelpFile)
+{
+    HelpService::current().setHelpFile(modRTU::ArchivoAyuda());
+    std::map<int, QString> secciones;
+    for (const auto& t : help::readTopics(modRTU::ArchivoAyuda()))
+        secciones[t.context] = t.html;
+    frmLogin w;
+    const std::pair<const char*, int> controles[] = {
+        {"txtPassword", 126}, {"cmdAyuda", 123}, {"cmdOK", 124}, {"cmdCancel", 125}};
+    for (const auto& [nombre, tema] : controles) {
+        SCOPED_TRACE(nombre);
+        auto* control = w.findChild<QWidget*>(QString::fromLatin1(nombre));
+        ASSERT_NE(control, nullptr);
+        ASSERT_FALSE(secciones[tema].isEmpty()) << "help topic " << tema;
+        EXPECT_EQ(control->whatsThis().toStdString(), secciones[tema].toStdString());
+    }
+}
+
+TEST_F(Acerca, SystemInformationButtonGetsItsWhatsThisFromTheHelpFile)
 {
     HelpService::current().setHelpFile(modRTU::ArchivoAyuda());
     frmAbout w;

@@ -36,6 +36,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"Numero", QVariant(2.5)},
                       ValueCase{"Bandera", QVariant(true)}));
 
+// Entries made by hand get the header and the checksum that the reader checks, so that the
+// reader judges the entries themselves: whole ones read, cut or unknown ones are refused.
+TEST(PropertyBag, SealedEntriesAreJudgedByTheirOwnForm)
+{
+    PropertyBag bag;
+    bag.writeValue(QStringLiteral("PUERTO"), 7);
+    const QByteArray contents = bag.contents();
+    EXPECT_EQ(PropertyBag::sealed(contents.mid(6, contents.size() - 10)), contents);
+
+    // One entry: name "A", kind text, two bytes "hi".
+    const QByteArray entry("\x01\x00\x00\x00" "\x01\x00" "A" "\x03" "\x02\x00\x00\x00" "hi", 14);
+    QMap<QString, QVariant> values;
+    ASSERT_TRUE(PropertyBag::decode(PropertyBag::sealed(entry), values));
+    EXPECT_EQ(values.value(QStringLiteral("A")), QVariant(QStringLiteral("hi")));
+    const QByteArray refused[] = {
+        entry.left(13),                           // text cut short
+        entry + "x",                              // bytes after the last entry
+        QByteArray(entry).replace(7, 1, "\x09"),  // unknown kind
+    };
+    for (const QByteArray& body : refused)
+        EXPECT_FALSE(PropertyBag::decode(PropertyBag::sealed(body), values)) << body.toHex().constData();
+}
+
 TEST(PropertyBag, NameNeverWrittenReadsAsTheDefaultPassed)
 {
     PropertyBag bag;

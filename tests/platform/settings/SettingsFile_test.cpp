@@ -97,6 +97,36 @@ TEST(SettingsFile, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(settingsfile::readRecord(path).value_or("?"), QByteArray("anterior"));
 }
 
+// A failed save says why in the user's language, as far as the file system tells.
+TEST(SettingsFile, FailedSaveSaysWhy)
+{
+    auto dir = testsupport::makeTempDir();
+    ASSERT_TRUE(QDir(dir->path()).mkdir(QStringLiteral("bloqueada")));
+    ASSERT_TRUE(QDir(dir->path()).mkdir(QStringLiteral("s.dll")));
+    struct Case {
+        const char* what;
+        QString path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place", dir->filePath(QStringLiteral("s.dll")), "es una carpeta"},
+        {"missing folder", dir->filePath(QStringLiteral("falta/s.dll")), "la carpeta no existe"},
+        {"read-only folder", dir->filePath(QStringLiteral("bloqueada/s.dll")),
+         "no se permite escribir en la carpeta"},
+        {"name too long", dir->filePath(QString(300, QLatin1Char('n'))), "el nombre es demasiado largo"},
+    };
+    testsupport::ReadOnlyFolder readOnly(dir->filePath(QStringLiteral("bloqueada")));
+    testsupport::EnforcePermissions checks;
+    ASSERT_TRUE(checks.active());
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(settingsfile::writeRecord(c.path, "nuevo", &error)) << c.what;
+        EXPECT_EQ(error.toStdString(),
+                  QStringLiteral("No se pudo guardar el archivo %1: %2").arg(c.path, QString::fromUtf8(c.reason)).toStdString())
+            << c.what;
+    }
+}
+
 // A process killed in the middle of a save leaves either the previous or the new file,
 // always whole: a real process saving large contents in a loop is killed at random moments.
 TEST(SettingsFile, SaveKilledPartWayLeavesAWholeFile)

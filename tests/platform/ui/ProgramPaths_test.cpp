@@ -1,3 +1,4 @@
+#include "PermissionChecks.h"
 #include "ProgramPaths.h"
 #include "TestPaths.h"
 #include "UiUtil.h"
@@ -5,6 +6,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -38,6 +41,32 @@ TEST(ProgramPaths, OverrideNamesFolderAndProgram)
     EXPECT_EQ(programpaths::programFolder(), QStringLiteral("/tmp/a"));
     EXPECT_EQ(programpaths::installFolder(), QStringLiteral("/opt/b"));
     EXPECT_EQ(programpaths::programName(), QStringLiteral("AdminHv7203"));
+    programpaths::clearOverride();
+}
+
+// While the program folder cannot be written, the user's folder stands in for it (made,
+// owner-only, when first needed); both are where the program's files may stand.
+TEST(ProgramPaths, UserFolderStandsInWhileTheProgramFolderCannotBeWritten)
+{
+    auto dir = testsupport::makeTempDir();
+    const QString programa = dir->filePath(QStringLiteral("programa"));
+    const QString usuario = dir->filePath(QStringLiteral("config/AdminHv7203"));
+    ASSERT_TRUE(QDir().mkpath(programa));
+    programpaths::setOverride(programa, QStringLiteral("AdminHv7203"), {}, usuario);
+    EXPECT_EQ(programpaths::programFolders(), (QStringList{programa, usuario}));
+    EXPECT_EQ(programpaths::programFolder(), programa);
+    EXPECT_FALSE(QFileInfo::exists(usuario)) << "made only when needed";
+    {
+        testsupport::ReadOnlyFolder soloLectura(programa);
+        testsupport::EnforcePermissions permisos;
+        ASSERT_TRUE(permisos.active());
+        EXPECT_EQ(programpaths::programFolder(), usuario);
+    }
+    EXPECT_TRUE(QFileInfo(usuario).isDir());
+    EXPECT_EQ(QFileInfo(usuario).permissions() & 0x7777,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                  | QFile::ExeUser);
+    EXPECT_EQ(programpaths::programFolder(), programa) << "writable again";
     programpaths::clearOverride();
 }
 
