@@ -2,17 +2,14 @@
 
 #include "RuntimeError.h"
 #include "UtilObjetos.h"
+#include "WriteFailure.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace listas {
 
@@ -39,36 +36,13 @@ QString expandirTabuladores(const QString& linea)
     return out;
 }
 
-// Why a file could not be written, as far as the file system tells; empty when it does not.
-QString MotivoSinEscribir(const QString& ruta)
-{
-    const QFileInfo archivo(ruta);
-    if (archivo.isDir())
-        return QStringLiteral("es una carpeta");
-    if (!archivo.absoluteDir().exists())
-        return QStringLiteral("la carpeta no existe");
-    if (archivo.fileName().toUtf8().size() > 255)
-        return QStringLiteral("el nombre es demasiado largo");
-    // Checked with the program's effective permissions, as the write itself was.
-    const QByteArray carpeta = QFile::encodeName(archivo.absolutePath());
-    if (::faccessat(AT_FDCWD, carpeta.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return QStringLiteral("no se permite escribir en la carpeta");
-    if (archivo.exists()
-        && ::faccessat(AT_FDCWD, QFile::encodeName(archivo.absoluteFilePath()).constData(), W_OK, AT_EACCESS) != 0)
-        return QStringLiteral("no se permite escribir el archivo");
-    return {};
-}
-
 } // namespace
 
 void GuardarListaExportada(const QString& texto, const QString& ruta, const QString& origen)
 {
     if (UtilArchivos::GuardarTexto(texto, ruta))
         return;
-    const QString motivo = MotivoSinEscribir(ruta);
-    raiseError(ErrorNumber::PathFileAccess, origen,
-               QStringLiteral("No se pudo guardar el archivo %1").arg(ruta)
-                   + (motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo));
+    raiseError(ErrorNumber::PathFileAccess, origen, writefailure::message(ruta));
 }
 
 QString CampoLimpio(const QString& campo)

@@ -348,7 +348,7 @@ void frmCfgGeneral::cmdOK_Click()
         auto& ajustes = modRTU::Estado().Ajustes;
         if (rt::toInt32(ajustes.readValue(modRTU::kPuerto, 1)) < 11) {
             ajustes.writeValue(modRTU::kVelocidad, QString::number(ValoresControles().comBaud), 9600);
-            modRTU::GuardarYRecargarAjustes();
+            modRTU::GuardarYRecargarAjustes(this);
         }
         editores::ProcesarEventos();
         hide();

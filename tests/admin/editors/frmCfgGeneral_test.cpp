@@ -353,8 +353,9 @@ TEST_F(CfgGeneral, BaudRateMustBeASpeedOfTheConnectionDialog)
         int escrita;            // 0: refused before any request
         const char* mensaje;    // of a refusal
     } casos[] = {{"96OO", 0, noEsNumero}, {"96", 0, lista}, {"1920O", 0, noEsNumero}, {"38400", 0, lista},
-                 {"0", 0, lista}, {"", 0, lista}, {"300", 300}, {"1200", 1200}, {"2400", 2400},
-                 {"4800", 4800}, {"9600", 9600}, {"19200", 19200}};
+                 {"0", 0, lista}, {"", 0, lista}, {"300", 300, nullptr}, {"1200", 1200, nullptr},
+                 {"2400", 2400, nullptr}, {"4800", 4800, nullptr}, {"9600", 9600, nullptr},
+                 {"19200", 19200, nullptr}};
     for (const auto& c : casos) {
         modRTU::Estado().Ajustes.writeValue(modRTU::kVelocidad, QStringLiteral("9600"));
         rtu.setGeneralConfig(rtusim::RtuGeneralConfig{});
