@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace cajas {
@@ -162,7 +163,20 @@ QString TextoRegional(double valor)
 {
     QLocale local;
     local.setNumberOptions(QLocale::OmitGroupSeparator);
-    return local.toString(valor, 'g', 15);
+    const QString texto = local.toString(valor, 'g', 15);
+    if (!texto.contains(local.exponential(), Qt::CaseInsensitive) || !std::isfinite(valor))
+        return texto;
+    // Very small or very large numbers in plain digits, with the same 15 significant digits,
+    // so that the box's text reads back as a number when the user leaves it as it is.
+    const int exponente = int(std::floor(std::log10(std::fabs(valor))));
+    QString fijo = local.toString(valor, 'f', std::max(0, 14 - exponente));
+    if (fijo.contains(local.decimalPoint())) {
+        while (fijo.endsWith(local.zeroDigit()))
+            fijo.chop(1);
+        if (fijo.endsWith(local.decimalPoint()))
+            fijo.chop(local.decimalPoint().size());
+    }
+    return fijo;
 }
 
 void FiltrarTeclas(QLineEdit* caja, Teclas teclas)

@@ -44,7 +44,8 @@ private:
 // True when the decimal separator of the user's regional format is a point.
 bool DecimalEsPunto();
 // A number in the user's regional format: the locale's decimal separator, no group
-// separator, no fixed number of decimals.
+// separator, no fixed number of decimals, up to 15 significant digits and never an exponent
+// (what a box shows reads back by the rule above).
 QString TextoRegional(double valor);
 
 // Key filters of the text boxes.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(UtilControles, SelectsByItemDataOrNothing)
@@ -137,4 +138,35 @@ TEST(NumerosDeTexto, RegionalFormatOfShownNumbers)
     QLocale::setDefault(QLocale::c());
     EXPECT_TRUE(cajas::DecimalEsPunto());
     EXPECT_EQ(cajas::TextoRegional(-0.25), QStringLiteral("-0.25"));
+}
+
+// What a window shows is read back by the one rule of the number boxes: plain digits, never
+// an exponent, with the number's 15 significant digits.
+TEST(NumerosDeTexto, ShownNumbersReadBackByTheOneRule)
+{
+    for (const char* locale : {"C", "es_ES"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        const struct {
+            double valor;
+            const char* textoC;
+        } casos[] = {
+            {0.00001, "0.00001"},
+            {-0.0000025, "-0.0000025"},
+            {4.88758553274682e-06, "0.00000488758553274682"},
+            {1.0 / 3, "0.333333333333333"},
+            {123456789012345.0, "123456789012345"},
+            {0, "0"},
+        };
+        for (const auto& c : casos) {
+            QString esperado = QString::fromLatin1(c.textoC);
+            if (!cajas::DecimalEsPunto())
+                esperado.replace(u'.', u',');
+            const QString texto = cajas::TextoRegional(c.valor);
+            EXPECT_EQ(texto, esperado) << locale << " " << c.textoC;
+            const cajas::NumeroLeido leido = cajas::LeerNumero(texto);
+            EXPECT_EQ(leido.lectura, cajas::Lectura::Numero) << locale << " " << c.textoC;
+            EXPECT_NEAR(leido.valor, c.valor, std::abs(c.valor) * 1e-14) << locale << " " << c.textoC;
+        }
+    }
+    QLocale::setDefault(QLocale::c());
 }

@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <cmath>
+
 using namespace prueba;
 
 namespace {
@@ -111,6 +113,37 @@ TEST_F(ParamCfg, AcceptCopiesBackAndKeepsValuesOutsideTheLists)
     EXPECT_EQ(objeto->cta(3), 1100);
     EXPECT_TRUE(objeto->Modificado);
     EXPECT_TRUE(mensajes.shown().empty());
+}
+
+// An RTU may hold more decimals than the list offers: levels of a few millionths are shown
+// in plain digits and go back unchanged when the user accepts without touching them.
+TEST_F(ParamCfg, TinyLevelsOfAnRtuWithManyDecimalsGoBackUnchanged)
+{
+    for (const char* locale : {"C", "es_AR"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        mensajes.clear();
+        Entrada e;
+        e.decimales = 6;
+        auto objeto = Entrada1(e);
+        // The levels of counts 1 and 2 on a curve of 5000 units at 1023 counts, and others
+        // as small.
+        objeto->AlarmaBaja = 4.88758553274682e-06;
+        objeto->HisterBaja = 9.77517106549365e-06;
+        objeto->AlarmaAlta = -0.0000025;
+        objeto->HisterAlta = 0.00001;
+        const auto antes = miembros(*objeto);
+        auto f = Abrir(objeto);
+        for (QLineEdit* caja : f->Alarmas)
+            EXPECT_FALSE(caja->text().contains(u'e', Qt::CaseInsensitive)) << locale << " " << caja->text().toStdString();
+        f->findChild<QPushButton*>("cmd_0")->click();
+        EXPECT_TRUE(mensajes.shown().empty()) << locale;
+        EXPECT_TRUE(f->Acepto()) << locale;
+        const auto despues = miembros(*objeto);
+        ASSERT_EQ(despues.size(), antes.size());
+        for (size_t i = 0; i < antes.size(); ++i)
+            EXPECT_NEAR(despues[i], antes[i], std::abs(antes[i]) * 1e-14) << locale << " member " << i;
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(ParamCfg, RegionalDecimalCommaRoundTrips)
