@@ -131,13 +131,18 @@ void RechazarRegistro(const QStringList& mensajes)
     raiseError(kErrorCampoFueraDeRango, kFuente, mensajes.join(QStringLiteral("\r\n")));
 }
 
+QString FaltaValor(const QString& campo)
+{
+    return QStringLiteral("Debe indicar el valor de %1").arg(campo);
+}
+
 // --- General configuration ------------------------------------------------------------
 
 QStringList ValidarCFGGeneral(const ValoresCFGGeneral& v)
 {
     Revision r;
     for (const QString& campo : v.vacios)
-        r.lineas << QStringLiteral("Debe indicar el valor de %1").arg(campo);
+        r.lineas << FaltaValor(campo);
     if (!v.lecturas.isEmpty())
         return r.lineas + v.lecturas;
     // The three checks the technician knows, in their order, then the widths of the rest.
@@ -200,8 +205,12 @@ QString CodificarCFGGeneral(const ValoresCFGGeneral& v)
 
 QStringList ValidarCFGS4a20(const ValoresCFGS4a20& v)
 {
-    if (!v.lecturas.isEmpty())
-        return v.lecturas;
+    // An empty box reads 0, which would pass the ranges below: it is refused first.
+    QStringList faltan;
+    for (const QString& campo : v.vacios)
+        faltan << FaltaValor(campo);
+    if (!faltan.isEmpty() || !v.lecturas.isEmpty())
+        return faltan + v.lecturas;
     Revision r;
     r.rango(QStringLiteral("Habilitar Lógica Interna"), v.logInt, 0, 1);
     // The output follows one of the four analog inputs, or none (0), as the RTU may hold.

@@ -39,6 +39,10 @@ int RegistroTablaLogica(int salida);       // 1256 + 10 (n - 1), outputs 1 and 2
 // Error number of a record refused by its checks.
 constexpr int32_t kErrorCampoFueraDeRango = 380;  // "invalid property value"
 
+// The line that refuses a number box left empty, by its field: an empty box is no value to
+// write (it would go to the RTU as 0).
+QString FaltaValor(const QString& campo);
+
 // RegistroCFGGeneral, 16 bytes at register 1000.
 struct ValoresCFGGeneral {
     int64_t nroSerie = 0;      // 2 bytes
@@ -55,8 +59,7 @@ struct ValoresCFGGeneral {
     int64_t pluviometro = 0;   // 1
     int64_t resetexterno = 0;  // 1
     int64_t veleta = 0;        // 1
-    // The fields whose box was left empty, by their captions: an empty box is no number to
-    // write (it would go to the RTU as 0).
+    // The fields whose box was left empty, by their captions (FaltaValor).
     QStringList vacios;
     // The lines of the boxes whose text is no number or is out of range, naming their fields
     // (cajas::LecturaCajas): while there is one, the values mean nothing to check or write.
@@ -78,6 +81,7 @@ struct ValoresCFGS4a20 {
     int64_t cta4mA = 0;
     int64_t cta20mA = 0;
     // As in ValoresCFGGeneral.
+    QStringList vacios;
     QStringList lecturas;
 };
 QStringList ValidarCFGS4a20(const ValoresCFGS4a20& v);

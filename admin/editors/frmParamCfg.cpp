@@ -242,6 +242,12 @@ frmParamCfg::Numeros frmParamCfg::LeerNumeros() const
 {
     cajas::LecturaCajas lectura;
     Numeros n;
+    // A box the user can empty holds no value when empty: the level or point would reach the
+    // RTU as 0.
+    auto requerida = [&](const QLineEdit* caja, const QString& campo) {
+        if (caja->text().trimmed().isEmpty())
+            lectura.lineas << registros::FaltaValor(campo);
+    };
     // Each box by the one rule; a whole number beyond 16 bits does not fit the object.
     auto entero = [&](const QLineEdit* caja, const QString& campo) {
         const int64_t v = lectura.Entero(caja->text(), campo);
@@ -249,11 +255,18 @@ frmParamCfg::Numeros frmParamCfg::LeerNumeros() const
             lectura.lineas << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(campo);
         return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
     };
-    for (size_t i = 0; i < Alarmas.size(); ++i)
-        n.alarmas[i] = lectura.Decimal(Alarmas[i]->text(), registros::NombreNivelAlarma(int(i)));
+    for (size_t i = 0; i < Alarmas.size(); ++i) {
+        const QString campo = registros::NombreNivelAlarma(int(i));
+        requerida(Alarmas[i], campo);
+        n.alarmas[i] = lectura.Decimal(Alarmas[i]->text(), campo);
+    }
     for (size_t k = 0; k < 9; ++k) {
-        n.cta[k] = entero(Cuenta[k], QStringLiteral("Cuenta %1").arg(k + 1));
-        n.ui[k] = entero(Unidad[k], QStringLiteral("Unidad %1").arg(k + 1));
+        const QString cuenta = QStringLiteral("Cuenta %1").arg(k + 1);
+        const QString unidad = QStringLiteral("Unidad %1").arg(k + 1);
+        requerida(Cuenta[k], cuenta);
+        n.cta[k] = entero(Cuenta[k], cuenta);
+        requerida(Unidad[k], unidad);
+        n.ui[k] = entero(Unidad[k], unidad);
     }
     n.prom = entero(Promedio, QStringLiteral("Promedio"));
     n.temp = entero(Temporizado, QStringLiteral("Temporizador"));
@@ -307,7 +320,8 @@ void frmParamCfg::cmd_Click(int Index)
 {
     try {
         if (Index == 0) {
-            // Values that do not fit the object are refused and the dialog stays open.
+            // Empty boxes and values that do not fit the object are refused and the dialog
+            // stays open.
             if (!ValidarNumeros().isEmpty()) {
                 CargarEntradasAnalogicas();
                 return;

@@ -32,8 +32,9 @@ public:
     bool Acepto() const { return Acepto_; }
     void setAcepto(bool valor) { Acepto_ = valor; }
 
-    // One line per number box that cannot be copied into the object: its text is no number
-    // (or is out of range), or a whole number does not fit a signed 16-bit value.
+    // One line per number box that cannot be copied into the object: an alarm or curve box
+    // left empty, a text that is no number (or is out of range), or a whole number that does
+    // not fit a signed 16-bit value.
     QStringList ValidarNumeros() const;
 
     void cmd_Click(int Index);

@@ -85,9 +85,15 @@ registros::ValoresCFGS4a20 frmSalida4a20::ValoresControles() const
     cajas::LecturaCajas lectura;
     registros::ValoresCFGS4a20 v;
     v.logInt = LogicaInterna->isChecked() ? 1 : 0;
-    v.aiSetup = lectura.Entero(Entrada->text(), QStringLiteral("Conectada a entrada"));
-    v.cta4mA = lectura.Entero(Cuenta4->text(), QStringLiteral("Cuenta a 4 mA"));
-    v.cta20mA = lectura.Entero(Cuenta20->text(), QStringLiteral("Cuenta a 20 mA"));
+    // Each box by its field; an empty one is no value (0 is an input the output may follow).
+    const auto numero = [&](const QLineEdit* caja, const QString& campo) {
+        if (caja->text().trimmed().isEmpty())
+            v.vacios << campo;
+        return lectura.Entero(caja->text(), campo);
+    };
+    v.aiSetup = numero(Entrada, QStringLiteral("Conectada a entrada"));
+    v.cta4mA = numero(Cuenta4, QStringLiteral("Cuenta a 4 mA"));
+    v.cta20mA = numero(Cuenta20, QStringLiteral("Cuenta a 20 mA"));
     v.lecturas = lectura.lineas;
     return v;
 }
@@ -103,7 +109,8 @@ void frmSalida4a20::cmd_Click(int Index)
     try {
         if (Index == 0) {
             Acepto = true;
-            // Entries that do not fit their byte are refused before the question.
+            // Empty entries, and entries that do not fit their byte, are refused before the
+            // question.
             const registros::ValoresCFGS4a20 v = ValoresControles();
             const QStringList mensajes = registros::ValidarCFGS4a20(v);
             if (!mensajes.isEmpty()) {

@@ -157,6 +157,17 @@ TEST(RegistroCFGS4a20, ExamplesAndRefusals)
     ilegible.lecturas = QStringList{QStringLiteral("El valor de Cuenta a 4 mA no es un número válido")};
     EXPECT_EQ(rechazo([&] { return CodificarCFGS4a20(ilegible); }),
               QStringLiteral("El valor de Cuenta a 4 mA no es un número válido"));
+    // An empty box reads 0, a value every field takes: the record is refused all the same,
+    // the empty boxes named first.
+    ValoresCFGS4a20 vacia = salida(0, 0, 0, 9);
+    vacia.vacios = QStringList{QStringLiteral("Conectada a entrada")};
+    vacia.lecturas = QStringList{QStringLiteral("El valor de Cuenta a 20 mA no es un número válido")};
+    EXPECT_EQ(ValidarCFGS4a20(vacia),
+              (QStringList{QStringLiteral("Debe indicar el valor de Conectada a entrada"),
+                           QStringLiteral("El valor de Cuenta a 20 mA no es un número válido")}));
+    vacia.lecturas.clear();
+    EXPECT_EQ(rechazo([&] { return CodificarCFGS4a20(vacia); }),
+              QStringLiteral("Debe indicar el valor de Conectada a entrada"));
 }
 
 TEST(RegistroCFGEAnalogicas, FieldByFieldEncoding)

@@ -55,7 +55,7 @@ TEST_F(Salida4a20, AcceptingWritesTheRecordAndUpdatesTheItem)
     auto f = Abrir(0, 1, 0, 0);
     f->LogicaInterna->setChecked(true);
     f->Entrada->setText("2");
-    f->Cuenta4->setText("");
+    f->Cuenta4->setText("0");
     f->Cuenta20->setText("255");
     bool habilitada = true;
     QObject::connect(&rtu, &RtuSimulator::requestReceived, f.get(), [&] { habilitada = f->isEnabled(); });
@@ -164,12 +164,20 @@ TEST_F(Salida4a20, AnErrorOfTheLinkIsLoggedAndShown)
 
 TEST_F(Salida4a20, TheInputIsNoneOrOneOfTheFourInputs)
 {
+    const QString fuera = QStringLiteral("El valor de Conectada a entrada debe estar entre 0 y 4 (es %1)");
     const struct {
         const char* texto;
-        int escrita;   // -1: refused before any request
-        int leida;     // the number the box holds
-    } casos[] = {{"5", -1, 5}, {"9", -1, 9}, {"255", -1, 255}, {"0", 0, 0}, {"", 0, 0},
-                 {"1", 1, 1}, {"2", 2, 2}, {"3", 3, 3}, {"4", 4, 4}};
+        int escrita;       // -1: refused before any request
+        QString mensaje;   // of the refusal
+    } casos[] = {{"5", -1, fuera.arg(5)},
+                 {"9", -1, fuera.arg(9)},
+                 {"255", -1, fuera.arg(255)},
+                 {"", -1, QStringLiteral("Debe indicar el valor de Conectada a entrada")},
+                 {"0", 0, {}},
+                 {"1", 1, {}},
+                 {"2", 2, {}},
+                 {"3", 3, {}},
+                 {"4", 4, {}}};
     for (const auto& c : casos) {
         rtu.setOutput4a20({0, 1, 4, 200});
         rtu.clearRequestLog();
@@ -180,9 +188,7 @@ TEST_F(Salida4a20, TheInputIsNoneOrOneOfTheFourInputs)
         f->cmd[0]->click();
         ASSERT_FALSE(mensajes.shown().empty()) << c.texto;
         if (c.escrita < 0) {
-            EXPECT_EQ(mensajes.shown()[0].text,
-                      QStringLiteral("El valor de Conectada a entrada debe estar entre 0 y 4 (es %1)").arg(c.leida))
-                << c.texto;
+            EXPECT_EQ(mensajes.shown()[0].text, c.mensaje) << c.texto;
             EXPECT_TRUE(Peticiones().isEmpty()) << c.texto;
             EXPECT_FALSE(f->Grabar) << c.texto;
             EXPECT_EQ(rtu.output4a20().aiSetup, 1) << c.texto;
