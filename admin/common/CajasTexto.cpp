@@ -90,23 +90,54 @@ NumeroLeido LeerNumero(const QString& texto)
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return {Lectura::Vacia, 0};
+    // What a box shows is written in the user's regional format: its own minus sign (which may
+    // carry a direction mark), its own digits and its own decimal separator read as the plain
+    // ones. What the user types (the minus, the digits, the point or the typed separator) reads
+    // in every format.
+    const QLocale local;
     const QChar separadorLocal = DecimalEsPunto() ? u'.' : u',';
+    const QString menosLocal = local.negativeSign();
+    const QString separadorMostrado = local.decimalPoint();
+    const QList<uint> cero = local.zeroDigit().toUcs4();
+    const char32_t ceroLocal = cero.isEmpty() ? U'0' : char32_t(cero.first());
+
     QString numero;   // the text in the C form: sign, digits, point
     int digitos = 0;
     bool separador = false;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
-            numero += c;
+    qsizetype i = 0;
+    if (t.startsWith(u'-')) {
+        numero += u'-';
+        i = 1;
+    } else if (!menosLocal.isEmpty() && t.startsWith(menosLocal)) {
+        numero += u'-';
+        i = menosLocal.size();
+    }
+    while (i < t.size()) {
+        // One character, which may take two code units (digits beyond the first plane).
+        char32_t c = t[i].unicode();
+        qsizetype largo = 1;
+        if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t[i], t[i + 1]);
+            largo = 2;
+        }
+        if (c >= U'0' && c <= U'9') {
+            numero += QChar(char16_t(c));
             ++digitos;
-        } else if (c == u'-' && i == 0) {
-            numero += c;
-        } else if ((c == u'.' || c == separadorLocal) && !separador) {
+        } else if (c >= ceroLocal && c <= ceroLocal + 9) {
+            numero += QChar(char16_t(U'0' + (c - ceroLocal)));
+            ++digitos;
+        } else if (!separador && (c == U'.' || c == separadorLocal.unicode())) {
             numero += u'.';
             separador = true;
+        } else if (!separador && !separadorMostrado.isEmpty()
+                   && QStringView(t).sliced(i).startsWith(separadorMostrado)) {
+            numero += u'.';
+            separador = true;
+            largo = separadorMostrado.size();
         } else {
             return {Lectura::NoEsNumero, 0};
         }
+        i += largo;
     }
     if (digitos == 0)
         return {Lectura::NoEsNumero, 0};
@@ -171,8 +202,10 @@ QString TextoRegional(double valor)
     const int exponente = int(std::floor(std::log10(std::fabs(valor))));
     QString fijo = local.toString(valor, 'f', std::max(0, 14 - exponente));
     if (fijo.contains(local.decimalPoint())) {
-        while (fijo.endsWith(local.zeroDigit()))
-            fijo.chop(1);
+        // A digit may take two code units (digits beyond the first plane).
+        const QString cero = local.zeroDigit();
+        while (fijo.endsWith(cero))
+            fijo.chop(cero.size());
         if (fijo.endsWith(local.decimalPoint()))
             fijo.chop(local.decimalPoint().size());
     }

@@ -13,8 +13,10 @@ namespace cajas {
 // The one reading of the number boxes of every window. A box holds a number when its text,
 // blanks around it aside, is an optional minus sign and digits with at most one decimal
 // separator among or around them (the point, or the locale's separator), e.g. "15", "-7",
-// "2.5", ".5". Any other text is no number ("4..5", "1.2.3", "19200abc", "1 5", "1e3"). A
-// number beyond 10^15 in size fits no field of the RTU: it is out of range.
+// "2.5", ".5". The user's regional format reads as well: its own minus sign, digits and
+// decimal separator, as TextoRegional writes them ("−5" in Swedish, "١٢٫٥" in Arabic). Any
+// other text is no number ("4..5", "1.2.3", "19200abc", "1 5", "1e3"). A number beyond 10^15
+// in size fits no field of the RTU: it is out of range.
 enum class Lectura { Numero, Vacia, NoEsNumero, FueraDeRango };
 struct NumeroLeido {
     Lectura lectura = Lectura::Vacia;

@@ -82,12 +82,6 @@ QWidget* Aviso(QWidget* padre, const char* nombre, QStyle::StandardPixmap icono,
     return w;
 }
 
-// The number of a text box: the number at the start of its text, rounded half to even.
-double NumeroCaja(const QLineEdit* caja)
-{
-    return rt::roundHalfEven(rt::val(caja->text()));
-}
-
 // The start record's box, as the messages that refuse its text name it.
 const QString kCajaInicio = QStringLiteral("Traer desde registro");
 
@@ -415,15 +409,26 @@ void frmDatos::cmd_Click(int Index)
         hide();
         return;
     }
-    // A start record that is no number is refused by the box's name before the list is
-    // touched; an empty box goes on to the general failure below.
-    if (cajas::LeerEntero(DatosALeer->text()).lectura == cajas::Lectura::NoEsNumero) {
+    // The start record is read once, by the rule of every number box: that one number is
+    // bounded by the memory, checked against the 16-bit record numbers, asked of the RTU and
+    // the first record of the list. A text that is no number is refused by the box's name
+    // before the list is touched; an empty box goes on to the general failure below.
+    const cajas::NumeroLeido leido = cajas::LeerEntero(DatosALeer->text());
+    if (leido.lectura == cajas::Lectura::NoEsNumero) {
         AvisarCaja(cajas::NoEsNumero(kCajaInicio));
         return;
     }
-    // The read asks from a 16-bit record number: a start record that stays beyond it once
-    // bounded by the memory is refused the same way.
-    if (std::min(NumeroCaja(DatosALeer), double(CdatosATraer) - 1) > std::numeric_limits<int16_t>::max()) {
+    // The start record is at most the last record of the memory.
+    double inicio = leido.valor;
+    const bool acotado = inicio >= CdatosATraer;
+    if (inicio > CdatosATraer)
+        inicio = CdatosATraer;
+    if (inicio == CdatosATraer)
+        inicio = double(CdatosATraer) - 1;
+    // The read asks from a 16-bit record number: a start record beyond it once bounded by
+    // the memory is refused the same way.
+    if (leido.lectura == cajas::Lectura::FueraDeRango || inicio > std::numeric_limits<int16_t>::max()
+        || inicio < std::numeric_limits<int16_t>::min()) {
         AvisarCaja(cajas::FueraDeRango(kCajaInicio));
         return;
     }
@@ -434,26 +439,25 @@ void frmDatos::cmd_Click(int Index)
         modeloLista_->Vaciar();
         QCoreApplication::processEvents();
 
-        // The start record is at most the last record of the memory.
-        if (NumeroCaja(DatosALeer) > CdatosATraer)
-            DatosALeer->setText(rt::numberText(CdatosATraer));
-        if (NumeroCaja(DatosALeer) == CdatosATraer)
-            DatosALeer->setText(rt::numberText(double(CdatosATraer) - 1));
+        if (leido.lectura == cajas::Lectura::Vacia)
+            raiseError(ErrorNumber::TypeMismatch);
+        // The box shows the start record once the memory has bounded it.
+        if (acotado)
+            DatosALeer->setText(rt::numberText(inicio));
 
         mostrandoHistoricos_ = true;
         mostrandoInstantaneos_ = false;
         MostrarAvisos(true, false);
         modeloLista_->Vaciar();
 
-        const int16_t inicio = rt::toInt16(DatosALeer->text());
         // With no record in the memory there is nothing to ask the RTU for.
-        const bool leido = inicio >= 0 && LeerDatosHistoricos(inicio);
-        if (!leido) {
+        const bool leidos = inicio >= 0 && LeerDatosHistoricos(int16_t(inicio));
+        if (!leidos) {
             MostrarAvisos(true, true);
         } else {
             // The display rows go to the list as plain rows, the record's date and time as
             // the numbers the library decoded.
-            const int32_t desde = rt::toInt32(rt::val(DatosALeer->text()));
+            const int32_t desde = int32_t(inicio);
             modRTU::TablaHistorica tabla = CTodos->isChecked()
                 ? modRTU::FilasTodosDatosHistoricos(RecorDat, recordEAs_, 4, desde)
                 : modRTU::FilasDatosHistoricos(RecorDat, recordEAs_, int16_t(Canales->currentData().toInt()),
@@ -461,9 +465,9 @@ void frmDatos::cmd_Click(int Index)
             if (!tabla.filas.empty())
                 modeloLista_->Cargar(ContenidoHistorico(std::move(tabla)));
         }
-        MostrarAvisos(false, !leido);
+        MostrarAvisos(false, !leidos);
         // The memory is erased only after its records were read.
-        if (leido)
+        if (leidos)
             BorrarAlTerminar();
         HabilitarAcciones(true);
     } catch (...) {

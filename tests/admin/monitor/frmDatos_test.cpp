@@ -768,3 +768,112 @@ TEST_F(Datos, MientrasLeeNoSeCierraNiSeEmpiezaOtraLectura)
 
 
 } // namespace
+
+namespace {
+
+// A regional format for one test; the one it found is restored however the test ends.
+struct LocaleDeLaPrueba {
+    const QLocale anterior;
+    explicit LocaleDeLaPrueba(const char* nombre) { QLocale::setDefault(QLocale(QString::fromLatin1(nombre))); }
+    ~LocaleDeLaPrueba() { QLocale::setDefault(anterior); }
+};
+
+// Records whose first input holds the record's own number, so that a line of the list tells
+// which record it shows.
+QList<rtusim::RtuRecord> RegistrosNumerados(int cantidad)
+{
+    QList<rtusim::RtuRecord> lista;
+    for (int i = 0; i < cantidad; ++i) {
+        rtusim::RtuRecord r;
+        r.anio = 26;
+        r.mes = 3;
+        r.dia = 5 + i / 96;
+        r.hora = quint8(i % 96 / 4);
+        r.minutos = quint8((i % 4) * 15);
+        r.ea = {qint16(i), 0, 0, 0};
+        lista.append(r);
+    }
+    return lista;
+}
+
+// The record of the first page the RTU was asked for, from the address of its first request
+// for records.
+int PrimerRegistroPedido(const QStringList& peticiones)
+{
+    for (const QString& p : peticiones)
+        if (p.mid(3, 2) == QStringLiteral("85"))
+            return p.mid(5, 4).toInt(nullptr, 16);
+    return -1;
+}
+
+} // namespace
+
+// The start record is read once, by the rule of every number box, in the user's regional
+// format: the RTU is asked from that record's page and the list starts at that record.
+TEST_F(Datos, ElRegistroPedidoEsElQueEmpiezaLaLista)
+{
+    const LocaleDeLaPrueba espanol("es_AR");
+    rtu.setRecords(RegistrosNumerados(120));
+    abrir(120, Configuracion({{QStringLiteral("Nivel"), QStringLiteral("m"), 0}}));
+    const struct {
+        const char* escrito;
+        int inicio;             // the record read from the box
+        const char* enLaCaja;   // the box afterwards: the record once bounded by the memory
+    } casos[] = {
+        {"1,6", 2, "1,6"},     {"1.6", 2, "1.6"},   {" 7 ", 7, " 7 "},     {"2,5", 2, "2,5"},
+        {"3,5", 4, "3,5"},     {"7,6", 8, "7,6"},   {"15,5", 16, "15,5"},  {"119,6", 119, "119"},
+        {"119,4", 119, "119,4"}, {"120", 119, "119"}, {"500", 119, "119"}, {"0", 0, "0"},
+    };
+    for (const auto& c : casos) {
+        mensajes.clear();
+        rtu.clearRequestLog();
+        control<QLineEdit>("DatosALeer")->setText(QString::fromLatin1(c.escrito));
+        control<QPushButton>("cmd_0")->click();
+        EXPECT_TRUE(mensajes.shown().empty()) << c.escrito << ": " << mensajes.texts().join(u'|').toStdString();
+        EXPECT_EQ(PrimerRegistroPedido(rtu.requestLog()), c.inicio / 8 * 8) << c.escrito;
+        EXPECT_EQ(lineas(), 120 - c.inicio) << c.escrito;
+        if (lineas() > 0) {
+            EXPECT_EQ(texto(0, 4), QString::number(c.inicio)) << c.escrito;
+            EXPECT_EQ(texto(lineas() - 1, 4), QStringLiteral("119")) << c.escrito;
+        }
+        EXPECT_EQ(control<QLineEdit>("DatosALeer")->text(), QString::fromLatin1(c.enLaCaja)) << c.escrito;
+    }
+}
+
+// The bounds of the start record (the memory, the 16-bit record numbers) hold for the number
+// read from the box: a text that reads beyond them is refused by the box's name and nothing is
+// asked of the RTU.
+TEST_F(Datos, LosLimitesDelRegistroInicialSeVenEnElNumeroLeido)
+{
+    const LocaleDeLaPrueba espanol("es_AR");
+    abrir(40000);
+    const QString fueraDeRango =
+        QStringLiteral("El valor de Traer desde registro está fuera del rango que admite la UTR");
+    const QString noEsNumero = QStringLiteral("El valor de Traer desde registro no es un número válido");
+    const std::pair<const char*, QString> casos[] = {
+        {"32767,6", fueraDeRango}, {"32767.5", fueraDeRango}, {"32768,4", fueraDeRango},
+        {"-40000", fueraDeRango},  {"-32768,6", fueraDeRango}, {"99999999999999999999", fueraDeRango},
+        {"1,2,3", noEsNumero},      {"1.234,5", noEsNumero},
+    };
+    for (const auto& [escrito, mensaje] : casos) {
+        mensajes.clear();
+        control<QLineEdit>("DatosALeer")->setText(QString::fromLatin1(escrito));
+        control<QPushButton>("cmd_0")->click();
+        ASSERT_EQ(mensajes.shown().size(), 1u) << escrito;
+        EXPECT_EQ(mensajes.shown()[0].text.toStdString(), mensaje.toStdString()) << escrito;
+        EXPECT_EQ(mensajes.shown()[0].title, QStringLiteral("Datos de la UTR")) << escrito;
+    }
+    EXPECT_TRUE(rtu.requestLog().isEmpty());
+    EXPECT_FALSE(carpeta.log().contains("cmd_Click"));
+
+    // The same box with a memory smaller than the number: the memory bounds it first.
+    mensajes.clear();
+    rtu.setRecords(RegistrosNumerados(20));
+    abrir(20, Configuracion({{QStringLiteral("Nivel"), QStringLiteral("m"), 0}}));
+    control<QLineEdit>("DatosALeer")->setText(QStringLiteral("32767,6"));
+    control<QPushButton>("cmd_0")->click();
+    EXPECT_TRUE(mensajes.shown().empty()) << mensajes.texts().join(u'|').toStdString();
+    EXPECT_EQ(control<QLineEdit>("DatosALeer")->text(), QStringLiteral("19"));
+    ASSERT_EQ(lineas(), 1);
+    EXPECT_EQ(texto(0, 4), QStringLiteral("19"));
+}
