@@ -1,6 +1,9 @@
 #include "QtSocketControl.h"
 
+#include "DottedAddress.h"
 #include "RuntimeError.h"
+
+#include <QMetaObject>
 
 namespace {
 const QString kSource = QStringLiteral("SocketControl");
@@ -83,6 +86,28 @@ void QtSocketControl::connectTo(const QString& host, int port)
                    QStringLiteral("Puerto TCP no válido: %1").arg(port));
     announced_ = 0;
     state_ = Connecting;
+    const quint64 intento = ++attempt_;
+    // A text of digits and points is an address: its four parts are decimal numbers, leading
+    // zeros or not. One that names no address is not found, as an unknown host is, without
+    // being looked up by name; the error comes as an event, the way the socket's own do.
+    if (dotted::isNumeric(host)) {
+        const QHostAddress direccion = dotted::parse(host);
+        if (direccion.isNull()) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, intento] {
+                    if (attempt_ != intento || state_ != Connecting)
+                        return;
+                    state_ = Error;
+                    emit error(ErrorNumber::SocketHostNotFound,
+                               standardErrorDescription(ErrorNumber::SocketHostNotFound));
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        socket_.connectToHost(direccion, quint16(port));
+        return;
+    }
     socket_.connectToHost(host, quint16(port));
 }
 
@@ -109,6 +134,7 @@ int QtSocketControl::bytesReceived() const
 
 void QtSocketControl::close()
 {
+    ++attempt_; // an attempt's pending outcome no longer applies
     socket_.abort();
     announced_ = 0;
     state_ = Closed;

@@ -1,6 +1,7 @@
 #pragma once
 // The socket control over QTcpSocket (TCP client, no delay on small writes, at most
-// kMaxUnreadBytes of unread data held).
+// kMaxUnreadBytes of unread data held). A host text of digits and points is read as a
+// dotted address of four decimal parts (DottedAddress.h); any other text is a host name.
 
 #include "SocketControl.h"
 
@@ -27,4 +28,5 @@ private:
     QTcpSocket socket_;
     int state_ = Closed;
     qint64 announced_ = 0; // bytes already reported by dataArrival and not yet taken
+    quint64 attempt_ = 0;  // counts connection attempts and closes
 };

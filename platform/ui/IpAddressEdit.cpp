@@ -59,6 +59,7 @@ IpAddressEdit::IpAddressEdit(QWidget* parent) : QWidget(parent)
             if (t.size() == 3 && i + 1 < octets_.size()) {
                 octets_[i + 1]->setFocus();
                 octets_[i + 1]->selectAll();
+                movidoA_ = int(i + 1);
             }
             emit addressChanged();
         });
@@ -93,6 +94,7 @@ void IpAddressEdit::setAddress(const QString& text)
         octets_[i]->setText(forma ? partes[int(i)] : QString());
     raw_ = text;
     useRaw_ = !forma;
+    movidoA_ = -1;
     emit addressChanged();
 }
 
@@ -121,12 +123,20 @@ bool IpAddressEdit::isValidAddress(const QString& text)
 
 bool IpAddressEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    // Once the user leaves the box it moved on to, a point there is an ordinary point.
+    if (event->type() == QEvent::FocusOut && movidoA_ >= 0 && watched == octets_[size_t(movidoA_)])
+        movidoA_ = -1;
     if (event->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(event);
         for (size_t i = 0; i < octets_.size(); ++i) {
             if (watched != octets_[i])
                 continue;
+            // The point that ends a part of three digits: the box has moved on already.
+            const bool recienMovido = movidoA_ == int(i);
+            movidoA_ = -1;
             if (tecla->text() == QStringLiteral(".")) {
+                if (recienMovido)
+                    return true;
                 if (i + 1 < octets_.size() && !octets_[i]->text().isEmpty()) {
                     octets_[i + 1]->setFocus();
                     octets_[i + 1]->selectAll();

@@ -5,8 +5,10 @@
 // address: four numbers of one to three digits, each 0 to 255. Inactive, the boxes take no
 // input.
 //
-// Typing a point or a third digit moves to the next box; Backspace in an empty box goes
-// back to the previous one.
+// Typing a point or a third digit moves to the next box; a point typed right after a third
+// digit moved on stays in the box it moved to, so that the box holds exactly what was
+// typed ("127.1.2.3" over any address is 127.1.2.3). Backspace in an empty box goes back to
+// the previous one.
 
 #include <QString>
 #include <QWidget>
@@ -43,4 +45,5 @@ private:
     QString raw_;        // the text written in, while no box has been edited
     bool useRaw_ = false;
     bool active_ = true;
+    int movidoA_ = -1;   // the box the third digit moved on to, until its next key
 };

@@ -185,11 +185,16 @@ RtuSimulator::~RtuSimulator()
 
 // --- Transports --------------------------------------------------------------------------
 
-bool RtuSimulator::listenTcp(quint16 port)
+bool RtuSimulator::listenTcp(quint16 port, const QHostAddress& address)
 {
     if (server_.isListening())
         server_.close();
-    if (!server_.listen(QHostAddress::LocalHost, port)) {
+    if (address.protocol() != QAbstractSocket::IPv4Protocol || !address.isLoopback()) {
+        lastError_ = QStringLiteral("No se puede escuchar en %1: solo en direcciones de este equipo (127.x.x.x)")
+                         .arg(address.toString());
+        return false;
+    }
+    if (!server_.listen(address, port)) {
         lastError_ = QStringLiteral("No se puede escuchar en el puerto TCP %1: %2")
                          .arg(port)
                          .arg(server_.serverError() == QAbstractSocket::AddressInUseError

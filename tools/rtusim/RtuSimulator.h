@@ -1,10 +1,10 @@
 #pragma once
 // A simulated HV7203 RTU for tests and for trying the program without hardware.
 //
-// It answers Modbus ASCII requests on a TCP port of 127.0.0.1 and/or on a pseudo-terminal,
-// in the thread that creates it, from that thread's event loop: the library under test
-// waits for replies inside the Qt event loop, so the simulator answers during those waits.
-// No threads are involved.
+// It answers Modbus ASCII requests on a TCP port of 127.0.0.1 (or of another loopback
+// address) and/or on a pseudo-terminal, in the thread that creates it, from that thread's
+// event loop: the library under test waits for replies inside the Qt event loop, so the
+// simulator answers during those waits. No threads are involved.
 //
 // Everything about the data image, the RTU's own functions 0x80-0x86, the clock, the record
 // memory and the exception replies is told in RtuDevice.h, whose whole interface is
@@ -82,9 +82,11 @@ public:
     ~RtuSimulator() override;
 
     // --- Transports ----------------------------------------------------------------------
-    // Listens on 127.0.0.1 only; 0 picks a free port. Several clients may connect at once;
-    // each gets the replies to its own requests. False when the port cannot be had.
-    bool listenTcp(quint16 port = 0);
+    // Listens on 127.0.0.1, or on another loopback address (127.0.0.0/8: two simulators on
+    // two addresses show which one a connection reaches); 0 picks a free port. Several
+    // clients may connect at once; each gets the replies to its own requests. False when the
+    // port cannot be had or the address is no loopback address.
+    bool listenTcp(quint16 port = 0, const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
     quint16 tcpPort() const;
     void closeTcp();                       // stops listening and drops every client
     int tcpClientCount() const;

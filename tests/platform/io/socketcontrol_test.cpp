@@ -138,4 +138,98 @@ TEST(SocketControl, PortOutOfRangeIsRefused)
     EXPECT_EQ(sock.state(), SocketControl::Closed);
 }
 
+// --- Which address a text names -------------------------------------------------------------
+
+// Two servers on the same port of two loopback addresses: 127.0.0.10 and 127.0.0.8, the
+// address that "010" names when read as an octal number.
+struct DosServidores {
+    QTcpServer diez;
+    QTcpServer ocho;
+    quint16 puerto = 0;
+    bool escuchar()
+    {
+        for (int intento = 0; intento < 20; ++intento) {
+            if (!diez.listen(QHostAddress(QStringLiteral("127.0.0.10")), 0))
+                return false;
+            if (ocho.listen(QHostAddress(QStringLiteral("127.0.0.8")), diez.serverPort())) {
+                puerto = diez.serverPort();
+                return true;
+            }
+            diez.close();
+        }
+        return false;
+    }
+};
+
+struct DestinoCase {
+    const char* texto;
+    const char* destino; // "10" or "8": the server reached; "": none, the host is not found
+};
+
+void PrintTo(const DestinoCase& c, std::ostream* os)
+{
+    *os << '"' << c.texto << '"';
+}
+
+class Destino : public ::testing::TestWithParam<DestinoCase> {};
+
+TEST_P(Destino, DottedPartsAreDecimalNumbers)
+{
+    const DestinoCase& c = GetParam();
+    DosServidores s;
+    ASSERT_TRUE(s.escuchar());
+    QtSocketControl sock;
+    int numero = 0;
+    QObject::connect(&sock, &SocketControl::error, [&](int n, const QString&) { numero = n; });
+    sock.connectTo(QString::fromLatin1(c.texto), s.puerto);
+    ASSERT_TRUE(esperar([&] {
+        return sock.state() == SocketControl::Connected || sock.state() == SocketControl::Error;
+    }));
+    const std::string destino = c.destino;
+    if (destino.empty()) {
+        EXPECT_EQ(sock.state(), SocketControl::Error);
+        EXPECT_EQ(numero, ErrorNumber::SocketHostNotFound);
+    } else {
+        EXPECT_EQ(sock.state(), SocketControl::Connected);
+        QTcpServer& alcanzado = destino == "10" ? s.diez : s.ocho;
+        ASSERT_TRUE(esperar([&] { return alcanzado.hasPendingConnections(); }));
+    }
+    // A connection is accepted by the time the client sees it up: the other server has none.
+    EXPECT_EQ(s.diez.hasPendingConnections(), destino == "10");
+    EXPECT_EQ(s.ocho.hasPendingConnections(), destino == "8");
+    sock.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Destino,
+    ::testing::Values(DestinoCase{"127.0.0.10", "10"}, DestinoCase{"127.0.0.010", "10"},
+                      DestinoCase{"127.000.000.010", "10"}, DestinoCase{"127.0.0.8", "8"},
+                      // Digits and points that name no address are never looked up by name:
+                      // a part above 255, an empty part, three parts.
+                      DestinoCase{"127.0.0.256", ""}, DestinoCase{"127..0.10", ""},
+                      DestinoCase{"127.0.10", ""}),
+    [](const auto& i) {
+        std::string n = i.param.texto;
+        for (char& ch : n)
+            if (ch == '.')
+                ch = '_';
+        return "Text_" + n;
+    });
+
+TEST(SocketControl, CloseBeforeAnUnknownHostIsReportedLeavesNoError)
+{
+    QtSocketControl sock;
+    int errores = 0;
+    QObject::connect(&sock, &SocketControl::error, [&](int, const QString&) { ++errores; });
+    sock.connectTo(QStringLiteral("127.0.0.300"), 1000);
+    sock.close();
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    sock.connectTo(QStringLiteral("127.0.0.001"), server.serverPort());
+    ASSERT_TRUE(esperar([&] { return sock.state() == SocketControl::Connected; }));
+    EXPECT_EQ(errores, 0);
+    EXPECT_EQ(sock.state(), SocketControl::Connected);
+    sock.close();
+}
+
 } // namespace
