@@ -44,6 +44,12 @@ frmPpal* ventanaPrincipal()
 
 using Arranque = ShellTest;
 
+// The lines of an error log (empty when there is none).
+QStringList lineasRegistro(const QString& archivo)
+{
+    return QString::fromUtf8(testsupport::readFile(archivo)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
 TEST_F(Arranque, FirstStartWithoutSettingsOpensWithTheInstalledPassword)
 {
     loginCon({kClaveInstalada});
@@ -122,7 +128,17 @@ TEST_F(Arranque, SecondAttemptMayBeRight)
     EXPECT_EQ(mensajes->texts(), QStringList{"Contraseña incorrecta, Intentelo nuevamente"});
 }
 
-TEST_F(Arranque, DamagedOrEmptySettingsFileGivesDefaultsSilently)
+// The one message that tells of a damaged settings file at start, with no good one to read.
+void esAvisoSinAjustes(const ScriptedMessageService::Shown& aviso, const QString& archivo)
+{
+    EXPECT_TRUE(aviso.text.startsWith(QStringLiteral("No se pudieron leer los ajustes.\n[ No se puede usar el archivo de ajustes %1: ")
+                                          .arg(archivo)))
+        << qPrintable(aviso.text);
+    EXPECT_TRUE(aviso.text.endsWith(QStringLiteral(" ]\nSe usan los ajustes iniciales."))) << qPrintable(aviso.text);
+    EXPECT_EQ(aviso.icon, MessageIcon::Exclamation);
+}
+
+TEST_F(Arranque, DamagedOrEmptySettingsFileAloneGivesDefaultsAndIsTold)
 {
     PropertyBag bueno;
     bueno.writeValue(modRTU::kPuerto, 1000);
@@ -134,6 +150,8 @@ TEST_F(Arranque, DamagedOrEmptySettingsFileGivesDefaultsSilently)
                                 QByteArray(100000, '\xFF'), registro + "basura"};
     for (const QByteArray& contenido : casos) {
         modRTU::ReiniciarEstado();
+        mensajes->clear();
+        QFile::remove(modRTU::ArchivoErrores());
         escribirArchivo(QStringLiteral("AdminHv7203.dll"), contenido);
         modRTU::CargarAjustes();
         EXPECT_TRUE(modRTU::Estado().Ajustes.names().isEmpty());
@@ -141,8 +159,16 @@ TEST_F(Arranque, DamagedOrEmptySettingsFileGivesDefaultsSilently)
         // The installed password opens, the one in the damaged file does not.
         EXPECT_TRUE(Clave::Coincide(modRTU::ClaveGuardada(), kClaveInstalada));
         EXPECT_FALSE(Clave::Coincide(modRTU::ClaveGuardada(), QStringLiteral("otra")));
+        // Told once and logged, naming the file.
+        ASSERT_EQ(mensajes->shown().size(), 1u);
+        esAvisoSinAjustes(mensajes->shown()[0], ajustes());
+        const QStringList registro = lineasRegistro(modRTU::ArchivoErrores());
+        ASSERT_EQ(registro.size(), 1);
+        EXPECT_TRUE(registro[0].startsWith(
+            QStringLiteral("75,\"modRTU\",\"No se puede usar el archivo de ajustes %1: ").arg(ajustes())))
+            << qPrintable(registro[0]);
+        EXPECT_TRUE(registro[0].endsWith(QStringLiteral("\"modRTU\",\"CargarAjustes\"")));
     }
-    EXPECT_TRUE(mensajes->shown().empty());
 }
 
 TEST_F(Arranque, DamagedSettingsFileStillReachesTheLogin)
@@ -150,7 +176,8 @@ TEST_F(Arranque, DamagedSettingsFileStillReachesTheLogin)
     escribirArchivo(QStringLiteral("AdminHv7203.dll"), "HVAJ\x11garbage");
     loginCon({kClaveInstalada});
     EXPECT_TRUE(modRTU::Main());
-    EXPECT_TRUE(mensajes->shown().empty());
+    ASSERT_EQ(mensajes->shown().size(), 1u);
+    esAvisoSinAjustes(mensajes->shown()[0], ajustes());
 }
 
 TEST_F(Arranque, SettingsFileThatIsAFifoOrADeviceIsPassedOverLikeADamagedOne)
@@ -167,7 +194,9 @@ TEST_F(Arranque, SettingsFileThatIsAFifoOrADeviceIsPassedOverLikeADamagedOne)
         EXPECT_TRUE(modRTU::Main());
         EXPECT_FALSE(guardia.finish()) << "the start was held up by the settings file";
         EXPECT_TRUE(modRTU::Estado().Ajustes.names().isEmpty());
-        EXPECT_TRUE(mensajes->shown().empty());
+        ASSERT_EQ(mensajes->shown().size(), 1u);
+        esAvisoSinAjustes(mensajes->shown()[0], ajustes());
+        mensajes->clear();
         delete ventanaPrincipal();
     }
 }
@@ -245,12 +274,6 @@ TEST_F(Arranque, MissingInstallationDefaultIsReportedAndOpensNothing)
     ASSERT_FALSE(mensajes->shown().empty());
     EXPECT_TRUE(mensajes->shown()[0].text.contains(QStringLiteral("ClaveInicial")));
     EXPECT_FALSE(QFile::exists(ajustes()));
-}
-
-// The lines of an error log (empty when there is none).
-QStringList lineasRegistro(const QString& archivo)
-{
-    return QString::fromUtf8(testsupport::readFile(archivo)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 TEST_F(Arranque, FailedSaveKeepsTheNewValuesInTheStoreAndSaysSo)
