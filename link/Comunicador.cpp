@@ -7,6 +7,7 @@
 #include "SerialControl.h"
 #include "SocketControl.h"
 #include "LogFolder.h"
+#include "UserFolder.h"
 #include "frmComm.h"
 
 #include <QDir>
@@ -179,11 +180,9 @@ QString carpetaDeLogs(const QString& carpetaLib)
         if (prueba.open())
             return carpetaLib;
     }
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    const QString carpeta = base + QStringLiteral("/AdminHv7203");
-    QDir().mkpath(carpeta);
+    // The user's folder, by the same rule as the program's own files.
+    const QString carpeta = userfolder::path();
+    userfolder::make(carpeta);
     return carpeta;
 }
 

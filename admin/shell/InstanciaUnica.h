@@ -1,6 +1,9 @@
 #pragma once
-// One copy of the program per program folder and user. The first copy listens on a local
-// socket; a second copy finds it, asks it to bring its window to the front and ends.
+// One copy of the program per program folder and user. A copy claims the folder by taking a
+// lock on a lock file of the user's and holds it for its whole life; the system frees it when
+// the copy ends, however it ends, so a copy that was killed never keeps the next one out.
+// The copy holding the lock listens on a local socket; a copy that cannot take the lock asks
+// the one that holds it, through that socket, to bring its window to the front, and ends.
 
 #include <QObject>
 #include <QString>
@@ -19,8 +22,15 @@ public:
     // The socket name for the program folder and the user.
     static QString NombreServidor();
 
+    // The lock file for the program folder and the user.
+    static QString ArchivoBloqueo();
+
 private:
+    bool TomarCarpeta();
+    bool PedirAlFrente();
+    void Escuchar();
     void Activar();
 
+    int bloqueo_ = -1; // the lock file, held while this copy runs
     QLocalServer* servidor_ = nullptr;
 };

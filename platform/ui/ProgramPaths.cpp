@@ -1,5 +1,7 @@
 #include "ProgramPaths.h"
 
+#include "UserFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -49,10 +51,7 @@ bool writableFolder(const QString& folder)
 
 QString fallbackFolder()
 {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/AdminHv7203");
+    return userfolder::path();
 }
 
 QString programFolder()
@@ -61,8 +60,7 @@ QString programFolder()
     const QString user = userFolder();
     if (user.isEmpty() || writableFolder(own))
         return own;
-    QDir().mkpath(user);
-    QFile::setPermissions(user, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    userfolder::make(user);
     return user;
 }
 

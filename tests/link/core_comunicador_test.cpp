@@ -3,6 +3,7 @@
 #include "EventPump.h"
 #include "core_fakes.h"
 #include "LogFolder.h"
+#include "TestPaths.h"
 #include "frmComm.h"
 
 #include <QDateTime>
@@ -137,6 +138,80 @@ TEST(ObjetoComunicador, LogFolderFallsBackToTheUserConfiguration)
         qputenv("XDG_CONFIG_HOME", anterior);
     // The library's own folder is the folder of libTelvia20.
     EXPECT_TRUE(QFileInfo::exists(telvia::carpetaLibreria() + QStringLiteral("/libTelvia20.so")));
+}
+
+// Sets an environment variable (or removes it) for the life of the object.
+class Variable {
+public:
+    Variable(const char* nombre, const QByteArray* valor) : nombre_(nombre), antes_(qgetenv(nombre))
+    {
+        tenia_ = qEnvironmentVariableIsSet(nombre);
+        if (valor)
+            qputenv(nombre, *valor);
+        else
+            qunsetenv(nombre);
+    }
+    ~Variable()
+    {
+        if (tenia_)
+            qputenv(nombre_, antes_);
+        else
+            qunsetenv(nombre_);
+    }
+
+private:
+    const char* nombre_;
+    QByteArray antes_;
+    bool tenia_ = false;
+};
+
+// With the library's folder closed to writing, the logs go to the user's folder, by the
+// program's own rule: $XDG_CONFIG_HOME/AdminHv7203 only when that is an absolute path, else
+// ~/.config/AdminHv7203. A relative value names no folder, so nothing is made under the
+// folder the program was started from.
+TEST(ObjetoComunicador, LogFolderIgnoresARelativeXdgConfigHome)
+{
+    auto casa = testsupport::makeTempDir();
+    auto trabajo = testsupport::makeTempDir();
+    auto xdg = testsupport::makeTempDir();
+    const QByteArray home = casa->path().toLocal8Bit();
+    Variable h("HOME", &home);
+    const QString deCasa = casa->path() + QStringLiteral("/.config/AdminHv7203");
+    const QString deXdg = xdg->path() + QStringLiteral("/AdminHv7203");
+
+    struct Caso {
+        const char* xdg; // null: not set
+        QString carpeta;
+    };
+    const QByteArray absoluta = xdg->path().toLocal8Bit();
+    const Caso casos[] = {
+        {nullptr, deCasa}, {"", deCasa}, {"cfg", deCasa}, {"./cfg", deCasa}, {absoluta.constData(), deXdg},
+    };
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(trabajo->path()));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(sin XDG_CONFIG_HOME)");
+        QDir(c.carpeta).removeRecursively();
+        const QByteArray valor = c.xdg;
+        Variable x("XDG_CONFIG_HOME", c.xdg ? &valor : nullptr);
+
+        const QString carpeta = telvia::carpetaDeLogs(QStringLiteral("/proc"));
+        EXPECT_EQ(carpeta.toStdString(), c.carpeta.toStdString());
+        Comunicador com;
+        com.setLogFolder(carpeta);
+        QString linea = QStringLiteral("Leyendo configuración General");
+        com.Bitacora(linea);
+        EXPECT_EQ(leer(c.carpeta + QStringLiteral("/Telvia20.log")).toStdString(),
+                  "Leyendo configuración General\r\n");
+        EXPECT_EQ(QDir(trabajo->path())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                      .join(QLatin1Char(' '))
+                      .toStdString(),
+                  "") << "nothing made under the working folder";
+        // Made for the user alone, as the program makes it.
+        EXPECT_EQ(QFileInfo(c.carpeta).permissions() & 0x0077, QFileDevice::Permissions());
+    }
+    QDir::setCurrent(antes);
 }
 
 TEST(ObjetoComunicador, PreparingAgainKeepsTheSameWindow)

@@ -34,6 +34,39 @@ TEST(ProgramPaths, FallbackFolderFollowsXdgConfigHome)
         qputenv("XDG_CONFIG_HOME", saved);
 }
 
+// The user's folder is $XDG_CONFIG_HOME/AdminHv7203 only when that is an absolute path;
+// unset, empty or relative, it is ~/.config/AdminHv7203, whatever the working folder.
+TEST(ProgramPaths, UserFolderIgnoresARelativeXdgConfigHome)
+{
+    auto casa = testsupport::makeTempDir();
+    const QByteArray homeAntes = qgetenv("HOME"), xdgAntes = qgetenv("XDG_CONFIG_HOME");
+    const bool habiaXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("HOME", casa->path().toLocal8Bit());
+    const QString deCasa = casa->path() + QStringLiteral("/.config/AdminHv7203");
+    struct Caso {
+        const char* xdg; // null: not set
+        QString carpeta;
+    };
+    const Caso casos[] = {{nullptr, deCasa},
+                          {"", deCasa},
+                          {"cfg", deCasa},
+                          {"./cfg", deCasa},
+                          {"/srv/conf", QStringLiteral("/srv/conf/AdminHv7203")}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(sin XDG_CONFIG_HOME)");
+        if (c.xdg)
+            qputenv("XDG_CONFIG_HOME", c.xdg);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(programpaths::fallbackFolder().toStdString(), c.carpeta.toStdString());
+    }
+    qputenv("HOME", homeAntes);
+    if (habiaXdg)
+        qputenv("XDG_CONFIG_HOME", xdgAntes);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(ProgramPaths, OverrideNamesFolderAndProgram)
 {
     programpaths::setOverride(QStringLiteral("/tmp/a"), QStringLiteral("AdminHv7203"),
