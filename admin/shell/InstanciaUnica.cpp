@@ -162,6 +162,7 @@ void InstanciaUnica::Escuchar()
         }
     });
 }
+
 void InstanciaUnica::Activar()
 {
     QWidget* ventana = QApplication::activeModalWidget();
