@@ -166,12 +166,14 @@ QString FueraDeRango(const QString& campo)
     return QStringLiteral("El valor de %1 está fuera del rango que admite la UTR").arg(campo);
 }
 
-double LecturaCajas::anotar(const NumeroLeido& leido, const QString& campo)
+double LecturaCajas::anotar(const NumeroLeido& leido, const QString& campo, bool requerido)
 {
     if (leido.lectura == Lectura::NoEsNumero)
         lineas << NoEsNumero(campo);
     else if (leido.lectura == Lectura::FueraDeRango)
         lineas << FueraDeRango(campo);
+    else if (leido.lectura == Lectura::Vacia && requerido)
+        vacias << campo;
     return leido.valor;
 }
 
@@ -183,6 +185,16 @@ int64_t LecturaCajas::Entero(const QString& texto, const QString& campo)
 double LecturaCajas::Decimal(const QString& texto, const QString& campo)
 {
     return anotar(LeerNumero(texto), campo);
+}
+
+int64_t LecturaCajas::EnteroRequerido(const QString& texto, const QString& campo)
+{
+    return int64_t(anotar(LeerEntero(texto), campo, true));
+}
+
+double LecturaCajas::DecimalRequerido(const QString& texto, const QString& campo)
+{
+    return anotar(LeerNumero(texto), campo, true);
 }
 
 bool DecimalEsPunto()

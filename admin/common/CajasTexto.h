@@ -32,15 +32,20 @@ QString FueraDeRango(const QString& campo);
 
 // Reads the boxes of one window by the one rule: each box whose text is no number or is out
 // of range reads 0 and adds its line; nothing may be sent while there is a line. An empty
-// box reads 0 with no line: what an empty box means is each window's own.
+// box reads 0 with no line: what an empty box means is each window's own. A box whose value
+// goes to the RTU is read as required: when empty, its field is added to `vacias` (it holds
+// no value, and would otherwise reach the RTU as 0).
 class LecturaCajas {
 public:
     int64_t Entero(const QString& texto, const QString& campo);
     double Decimal(const QString& texto, const QString& campo);
+    int64_t EnteroRequerido(const QString& texto, const QString& campo);
+    double DecimalRequerido(const QString& texto, const QString& campo);
     QStringList lineas;
+    QStringList vacias;   // the required boxes found empty, by their fields, in reading order
 
 private:
-    double anotar(const NumeroLeido& leido, const QString& campo);
+    double anotar(const NumeroLeido& leido, const QString& campo, bool requerido = false);
 };
 
 // True when the decimal separator of the user's regional format is a point.

@@ -274,11 +274,11 @@ registros::ValoresCFGGeneral frmCfgGeneral::ValoresControles() const
 {
     cajas::LecturaCajas lectura;
     registros::ValoresCFGGeneral v;
-    v.nroSerie = lectura.Entero(NSerie->text(), QStringLiteral("Número de Serie"));
-    v.comIdent = lectura.Entero(Identificacion->text(), QStringLiteral("Identificación"));
+    v.nroSerie = lectura.EnteroRequerido(NSerie->text(), QStringLiteral("Número de Serie"));
+    v.comIdent = lectura.EnteroRequerido(Identificacion->text(), QStringLiteral("Identificación"));
     v.comBaud = lectura.Entero(BaudRate->currentText(), QStringLiteral("Baud Rate"));
     v.comBaudLeido = velocidadLeida_;
-    v.comDelRtsTx = lectura.Entero(RTSTX->text(), QStringLiteral("Delay RTS y TX"));
+    v.comDelRtsTx = lectura.EnteroRequerido(RTSTX->text(), QStringLiteral("Delay RTS y TX"));
     v.dispBack = editores::EsSi(Backlight->currentText()) ? 1 : 0;
     v.dispTipo = 0;
     // The position of the entry the text names; a text that names none has no position.
@@ -286,18 +286,12 @@ registros::ValoresCFGGeneral frmCfgGeneral::ValoresControles() const
     v.dispVar2 = VPanel2->findText(VPanel2->currentText());
     v.entVoltaje = lectura.Entero(EVoltaje->text(), QStringLiteral("Entradas de Voltaje"));
     v.memPresente = editores::EsSi(CMemoria->currentText()) ? 1 : 0;
-    v.memPeriodo = lectura.Entero(rt::trim(RAlarmas->text()), QStringLiteral("Periodo de registro(min)"));
+    v.memPeriodo = lectura.EnteroRequerido(rt::trim(RAlarmas->text()), QStringLiteral("Periodo de registro(min)"));
     v.pluviometro = optPulsos[2]->isChecked() ? 1 : 0;
     v.resetexterno = chkReset->isChecked() ? 1 : 0;
     v.veleta = chkVeleta->isChecked() ? 1 : 0;
     // An empty box is no number (the speed has a rule of its own).
-    const std::pair<QLineEdit*, const char*> requeridas[] = {{NSerie, "Número de Serie"},
-                                                              {Identificacion, "Identificación"},
-                                                              {RTSTX, "Delay RTS y TX"},
-                                                              {RAlarmas, "Periodo de registro(min)"}};
-    for (const auto& [caja, campo] : requeridas)
-        if (caja->text().trimmed().isEmpty())
-            v.vacios << QString::fromUtf8(campo);
+    v.vacios = lectura.vacias;
     v.lecturas = lectura.lineas;
     return v;
 }

@@ -242,36 +242,32 @@ frmParamCfg::Numeros frmParamCfg::LeerNumeros() const
 {
     cajas::LecturaCajas lectura;
     Numeros n;
-    // A box the user can empty holds no value when empty: the level or point would reach the
-    // RTU as 0.
-    auto requerida = [&](const QLineEdit* caja, const QString& campo) {
-        if (caja->text().trimmed().isEmpty())
-            lectura.lineas << registros::FaltaValor(campo);
-    };
     // Each box by the one rule; a whole number beyond 16 bits does not fit the object.
-    auto entero = [&](const QLineEdit* caja, const QString& campo) {
-        const int64_t v = lectura.Entero(caja->text(), campo);
+    auto de16Bits = [&](int64_t v, const QString& campo) {
         if (v < INT16_MIN || v > INT16_MAX)
             lectura.lineas << QStringLiteral("El valor de %1 debe estar entre -32768 y 32767").arg(campo);
         return int16_t(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
     };
-    for (size_t i = 0; i < Alarmas.size(); ++i) {
-        const QString campo = registros::NombreNivelAlarma(int(i));
-        requerida(Alarmas[i], campo);
-        n.alarmas[i] = lectura.Decimal(Alarmas[i]->text(), campo);
-    }
+    // The boxes the user can empty are required: an empty level or point holds no value and
+    // would reach the RTU as 0.
+    for (size_t i = 0; i < Alarmas.size(); ++i)
+        n.alarmas[i] = lectura.DecimalRequerido(Alarmas[i]->text(), registros::NombreNivelAlarma(int(i)));
     for (size_t k = 0; k < 9; ++k) {
         const QString cuenta = QStringLiteral("Cuenta %1").arg(k + 1);
         const QString unidad = QStringLiteral("Unidad %1").arg(k + 1);
-        requerida(Cuenta[k], cuenta);
-        n.cta[k] = entero(Cuenta[k], cuenta);
-        requerida(Unidad[k], unidad);
-        n.ui[k] = entero(Unidad[k], unidad);
+        n.cta[k] = de16Bits(lectura.EnteroRequerido(Cuenta[k]->text(), cuenta), cuenta);
+        n.ui[k] = de16Bits(lectura.EnteroRequerido(Unidad[k]->text(), unidad), unidad);
     }
-    n.prom = entero(Promedio, QStringLiteral("Promedio"));
-    n.temp = entero(Temporizado, QStringLiteral("Temporizador"));
-    n.decimales = entero(Decimales, QStringLiteral("Decimales"));
-    n.lineas = lectura.lineas;
+    const auto oculta = [&](const QLineEdit* caja, const QString& campo) {
+        return de16Bits(lectura.Entero(caja->text(), campo), campo);
+    };
+    n.prom = oculta(Promedio, QStringLiteral("Promedio"));
+    n.temp = oculta(Temporizado, QStringLiteral("Temporizador"));
+    n.decimales = oculta(Decimales, QStringLiteral("Decimales"));
+    // The empty boxes first, as every editor tells them, then the texts that are no number.
+    for (const QString& campo : lectura.vacias)
+        n.lineas << registros::FaltaValor(campo);
+    n.lineas += lectura.lineas;
     return n;
 }
 

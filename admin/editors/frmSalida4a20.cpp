@@ -86,14 +86,10 @@ registros::ValoresCFGS4a20 frmSalida4a20::ValoresControles() const
     registros::ValoresCFGS4a20 v;
     v.logInt = LogicaInterna->isChecked() ? 1 : 0;
     // Each box by its field; an empty one is no value (0 is an input the output may follow).
-    const auto numero = [&](const QLineEdit* caja, const QString& campo) {
-        if (caja->text().trimmed().isEmpty())
-            v.vacios << campo;
-        return lectura.Entero(caja->text(), campo);
-    };
-    v.aiSetup = numero(Entrada, QStringLiteral("Conectada a entrada"));
-    v.cta4mA = numero(Cuenta4, QStringLiteral("Cuenta a 4 mA"));
-    v.cta20mA = numero(Cuenta20, QStringLiteral("Cuenta a 20 mA"));
+    v.aiSetup = lectura.EnteroRequerido(Entrada->text(), QStringLiteral("Conectada a entrada"));
+    v.cta4mA = lectura.EnteroRequerido(Cuenta4->text(), QStringLiteral("Cuenta a 4 mA"));
+    v.cta20mA = lectura.EnteroRequerido(Cuenta20->text(), QStringLiteral("Cuenta a 20 mA"));
+    v.vacios = lectura.vacias;
     v.lecturas = lectura.lineas;
     return v;
 }
