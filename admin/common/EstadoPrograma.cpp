@@ -148,16 +148,6 @@ QString ArchivoAjustes()
     return enCarpetaPrograma(QStringLiteral(".dll"));
 }
 
-QString ArchivoAjustesVigente()
-{
-    // A save goes to the user's folder while the program folder cannot be written: the file
-    // written last holds the settings in effect, wherever it stands, unless it is damaged.
-    const LecturaAjustes lectura = leerAjustesVigentes();
-    if (lectura.record)
-        return lectura.ruta;
-    return enCarpeta(programpaths::programFolders().front(), QStringLiteral(".dll"));
-}
-
 QString ArchivoErrores()
 {
     return enCarpetaPrograma(QStringLiteral(".err"));

@@ -52,29 +52,27 @@ inline constexpr std::array<int, 6> kVelocidades{300, 1200, 2400, 4800, 9600, 19
 
 // --- Files -----------------------------------------------------------------------------
 QString ArchivoAjustes();   // <program folder>/<program name>.dll: where a save goes
-// The settings file read at start: of the executable's folder's and the user's folder's,
-// the one written last (a save goes to the user's folder while the executable's folder
-// cannot be written) that can be read and passes its check; a damaged one is passed over.
-// When none can be read, the executable's folder's.
-QString ArchivoAjustesVigente();
 QString ArchivoErrores();   // <program folder>/<program name>.err
 QString ArchivoAyuda();     // <installation folder>/Ayuda/<program name>.html
 QString ArchivoInstalacion(); // <installation folder>/<program name>.ini
 
 // --- Settings store --------------------------------------------------------------------
-// Fills the store from the settings file in effect. A missing file is passed over silently;
-// one that cannot be read or fails its check (an empty one too) is passed over, logged and
-// told once in a message that names it, and the other folder's file is read when it is
-// good. With no good file the store stays empty. The files passed over are kept in
-// `AjustesDanados` for the next save to replace.
+// Fills the store from the settings file in effect: of the executable's folder's and the
+// user's folder's, the one written last (a save goes to the user's folder while the
+// executable's folder cannot be written) that can be read and passes its check. A missing
+// file is passed over silently; one that cannot be read or fails its check (an empty one
+// too) is passed over, logged and told once in a message that names it, and the other
+// folder's file is read when it is good. With no good file the store stays empty. The
+// files passed over are kept in `AjustesDanados` for the next save to replace.
 void CargarAjustes();
 // The contents of the settings file in effect; raises an error when no file can be read.
 QByteArray LeerArchivoAjustes();
 // Writes the whole store to the settings file atomically (mode 0600). A password still in
 // clear text is stored hashed. After a successful save, the damaged files passed over at
-// start that are still damaged are written over with the same record. A failure is logged in the error log; the result says
-// whether it was saved and `motivo`, when given, receives the reason of a failure
-// ("No se pudo guardar el archivo <ruta>: <motivo>"). The caller tells the user.
+// start that are still damaged are written over with the same record. A failure is logged
+// in the error log; the result says whether it was saved and `motivo`, when given, receives
+// the reason of a failure ("No se pudo guardar el archivo <ruta>: <motivo>"). The caller
+// tells the user.
 bool GuardarAjustes(PropertyBag& ajustes, QString* motivo = nullptr);
 // Saves the shared store; a failure is logged and told in a message ("No se pudieron guardar
 // los ajustes." and the reason) with the window's caption as title.
