@@ -3,13 +3,13 @@
 #include "ProgramPaths.h"
 #include "TestPaths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QThread>
@@ -18,34 +18,49 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <tuple>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// A socket standing at a path that takes no call: its queue of calls is full and nobody
-// accepts them, so a caller waits until it gives up.
+// The address of a socket named in the kernel's own namespace, as the program names its own.
+struct DireccionAbstracta {
+    explicit DireccionAbstracta(const QString& nombre)
+    {
+        const QByteArray n = QFile::encodeName(nombre);
+        direccion.sun_family = AF_UNIX;
+        if (n.isEmpty() || size_t(n.size()) + 1 >= sizeof(direccion.sun_path))
+            return;
+        std::memcpy(direccion.sun_path + 1, n.constData(), size_t(n.size()));
+        largo = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(n.size()));
+    }
+    const sockaddr* sockaddr_() const { return reinterpret_cast<const sockaddr*>(&direccion); }
+
+    sockaddr_un direccion{};
+    socklen_t largo = 0;
+};
+
+// A socket of this user's holding the name, that takes no call: its queue of calls is full
+// and nobody accepts them, so a caller waits until it gives up.
 class SocketMudo {
 public:
-    explicit SocketMudo(const QString& ruta)
+    explicit SocketMudo(const QString& nombre)
     {
-        const QByteArray r = QFile::encodeName(ruta);
-        sockaddr_un direccion{};
-        direccion.sun_family = AF_UNIX;
-        if (r.isEmpty() || size_t(r.size()) >= sizeof(direccion.sun_path))
-            return;
-        std::memcpy(direccion.sun_path, r.constData(), size_t(r.size()));
-        ::unlink(r.constData());
+        const DireccionAbstracta d(nombre);
         fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const auto* d = reinterpret_cast<const sockaddr*>(&direccion);
-        if (fd_ < 0 || ::bind(fd_, d, sizeof direccion) != 0 || ::listen(fd_, 0) != 0)
+        if (d.largo == 0 || fd_ < 0 || ::bind(fd_, d.sockaddr_(), d.largo) != 0 || ::listen(fd_, 0) != 0)
             return;
         for (int i = 0; i < 64; ++i) {
             const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            if (::connect(c, d, sizeof direccion) != 0) {
+            if (::connect(c, d.sockaddr_(), d.largo) != 0) {
                 lleno_ = errno == EAGAIN;
                 ::close(c);
                 break;
@@ -71,6 +86,64 @@ private:
     bool lleno_ = false;
 };
 
+// Another user: the one nobody logs in as.
+constexpr uid_t kOtroUsuario = 65534;
+
+// A socket of another user's holding the name: it takes calls and answers none. Made by a
+// process of that user's, so only a test run by the administrator can make it.
+class SocketAjeno {
+public:
+    explicit SocketAjeno(const QString& nombre)
+    {
+        const DireccionAbstracta d(nombre);
+        int listo[2], fin[2];
+        if (d.largo == 0 || ::pipe2(listo, O_CLOEXEC) != 0)
+            return;
+        if (::pipe2(fin, O_CLOEXEC) != 0) {
+            ::close(listo[0]);
+            ::close(listo[1]);
+            return;
+        }
+        hijo_ = ::fork();
+        if (hijo_ == 0) {
+            // Only calls that are safe after a fork: the process becomes the other user, holds
+            // the name, says so, and stays until the test lets it go.
+            ::close(listo[0]);
+            ::close(fin[1]);
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::setgid(kOtroUsuario) == 0 && ::setuid(kOtroUsuario) == 0 && s >= 0
+                && ::bind(s, d.sockaddr_(), d.largo) == 0 && ::listen(s, 16) == 0)
+                (void)!::write(listo[1], "1", 1);
+            ::close(listo[1]);
+            char c;
+            (void)!::read(fin[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(listo[1]);
+        ::close(fin[0]);
+        fin_ = fin[1];
+        char c = 0;
+        listo_ = hijo_ > 0 && ::read(listo[0], &c, 1) == 1;
+        ::close(listo[0]);
+    }
+    ~SocketAjeno()
+    {
+        if (fin_ >= 0)
+            ::close(fin_);
+        if (hijo_ > 0)
+            ::waitpid(hijo_, nullptr, 0);
+    }
+    SocketAjeno(const SocketAjeno&) = delete;
+    SocketAjeno& operator=(const SocketAjeno&) = delete;
+
+    bool listo() const { return listo_; }
+
+private:
+    pid_t hijo_ = -1;
+    int fin_ = -1;
+    bool listo_ = false;
+};
+
 class Instancia : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,9 +159,11 @@ protected:
         ASSERT_TRUE(QFile::copy(bin.filePath(QStringLiteral("Ayuda/AdminHv7203.html")),
                                 dir_->filePath(QStringLiteral("Ayuda/AdminHv7203.html"))));
         programa_ = dir_->filePath(QStringLiteral("AdminHv7203"));
-        // The socket name the copies in that folder use.
+        // The socket names and the lock file the copies in that folder use.
         programpaths::setOverride(dir_->path(), QStringLiteral("AdminHv7203"));
-        servidor_ = InstanciaUnica::NombreServidor();
+        servidores_.clear();
+        for (int orden = 0; orden < InstanciaUnica::kNombres; ++orden)
+            servidores_ << InstanciaUnica::NombreServidor(orden);
         bloqueo_ = InstanciaUnica::ArchivoBloqueo();
         programpaths::clearOverride();
     }
@@ -102,17 +177,21 @@ protected:
             }
             delete p;
         }
-        QLocalServer::removeServer(servidor_); // the socket file of a killed copy
-        QFile::remove(bloqueo_);
     }
 
     // Starts a copy without waiting for it to be under way. With `enEspera`, a shell stands
     // first in its place and runs the program once a line comes on its input (`soltar`).
-    QProcess* lanzar(bool enEspera = false)
+    QProcess* lanzar(bool enEspera = false, const QProcessEnvironment& cambios = {})
     {
         auto* p = new QProcess;
         procesos_.push_back(p);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& clave : cambios.keys()) {
+            if (cambios.value(clave).isEmpty())
+                env.remove(clave);
+            else
+                env.insert(clave, cambios.value(clave));
+        }
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("hv.instancia.info=true"));
         p->setProcessEnvironment(env);
@@ -170,29 +249,26 @@ protected:
         }
     }
 
-    // Waits until a copy listens on the folder's socket.
-    bool escuchando(int ms = 10000)
+    // Waits until a copy of this user's listens on one of the folder's socket names.
+    static bool escuchando(int ms = 10000)
     {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms) {
-            QLocalSocket s;
-            s.connectToServer(servidor_);
-            if (s.waitForConnected(200))
-                return true;
+            for (const QString& nombre : servidores_) {
+                QLocalSocket s;
+                s.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+                s.connectToServer(nombre);
+                ucred quien{};
+                socklen_t largo = sizeof quien;
+                if (s.waitForConnected(200)
+                    && ::getsockopt(int(s.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &quien, &largo) == 0
+                    && quien.uid == ::geteuid())
+                    return true;
+            }
             QThread::msleep(50);
         }
         return false;
-    }
-
-    // The path of the folder's socket.
-    QString rutaSocket() const
-    {
-        QLocalServer::removeServer(servidor_); // a socket file left by a killed copy
-        QLocalServer prueba;
-        if (!prueba.listen(servidor_))
-            return {};
-        return prueba.fullServerName(); // the file goes when `prueba` closes
     }
 
     // Starts two copies at the same moment; one must end, handing over, and the other run on.
@@ -238,9 +314,22 @@ protected:
         EXPECT_EQ(QFileInfo(bloqueo_).permissions() & 0x0077, QFileDevice::Permissions());
     }
 
+    // Reads what the copy writes to its error output until the text comes, for at most `ms`.
+    static QByteArray esperarTexto(QProcess* p, const QByteArray& texto, int ms = 5000)
+    {
+        QElapsedTimer t;
+        t.start();
+        QByteArray salida = p->readAllStandardError();
+        while (t.elapsed() < ms && !salida.contains(texto)) {
+            p->waitForReadyRead(100);
+            salida += p->readAllStandardError();
+        }
+        return salida;
+    }
+
     std::unique_ptr<QTemporaryDir> dir_;
     QString programa_;
-    QString servidor_;
+    static inline QStringList servidores_;
     QString bloqueo_;
     std::vector<QProcess*> procesos_;
 };
@@ -309,28 +398,221 @@ TEST_F(Instancia, TwoCopiesSlowToFindTheSocketSilentLeaveOneRunning)
 {
     for (int ronda = 1; ronda <= 3 && !HasFatalFailure(); ++ronda) {
         SCOPED_TRACE("ronda " + std::to_string(ronda));
-        SocketMudo mudo(rutaSocket());
+        SocketMudo mudo(servidores_.front());
         ASSERT_TRUE(mudo.listo());
         dosCopiasALaVez();
     }
 }
 
-// A symbolic link standing where the lock file goes (anybody may make one in a shared
-// temporary folder) is not followed: the file it names stays untouched, and the program still
-// starts and still keeps a second copy out.
-TEST_F(Instancia, LinkInPlaceOfTheLockFileIsNotFollowed)
-{
-    const QString destino = dir_->filePath(QStringLiteral("destino"));
-    QFile::remove(bloqueo_);
-    ASSERT_TRUE(QFile::link(destino, bloqueo_));
+// What may stand where the lock file goes, put there by somebody else.
+enum class EnElBloqueo {
+    Nada,
+    Enlace,         // a symbolic link to a file that does not exist
+    Carpeta,        // a folder
+    ArchivoAjeno,   // a file of another user's
+};
+struct AjenoCase {
+    const char* nombre;
+    EnElBloqueo bloqueo;
+    bool socketAjeno;   // another user's socket holds the first socket name
+};
 
-    QProcess* primera = iniciar();
-    ASSERT_TRUE(escuchando()) << primera->readAllStandardError().toStdString();
-    QProcess* segunda = iniciar();
-    ASSERT_TRUE(segunda->waitForFinished(10000));
-    EXPECT_TRUE(segunda->readAllStandardError().contains("Instancia no deseada"));
-    EXPECT_EQ(primera->state(), QProcess::Running);
-    EXPECT_FALSE(QFileInfo::exists(destino));
+// Whatever somebody else sets where the lock file or the socket stand is never followed,
+// never written, and never keeps the program from starting: the first copy runs, a second
+// one still brings it to the front and ends.
+TEST_F(Instancia, WhatSomebodyElseSetsWhereTheClaimStandsIsLeftAlone)
+{
+    const AjenoCase casos[] = {
+        {"a link where the lock goes", EnElBloqueo::Enlace, false},
+        {"a folder where the lock goes", EnElBloqueo::Carpeta, false},
+        {"another user's file where the lock goes", EnElBloqueo::ArchivoAjeno, false},
+        {"another user's socket on the name", EnElBloqueo::Nada, true},
+        {"a folder where the lock goes and another user's socket", EnElBloqueo::Carpeta, true},
+    };
+    const bool administrador = ::geteuid() == 0;
+    int probados = 0;
+    for (const AjenoCase& c : casos) {
+        // Only the administrator can act as another user.
+        if (!administrador && (c.socketAjeno || c.bloqueo == EnElBloqueo::ArchivoAjeno))
+            continue;
+        SCOPED_TRACE(c.nombre);
+        ++probados;
+        const QString destino = dir_->filePath(QStringLiteral("destino"));
+        const QByteArray ajeno = QByteArrayLiteral("de otro usuario\n");
+        QFile::remove(bloqueo_);
+        switch (c.bloqueo) {
+        case EnElBloqueo::Nada:
+            break;
+        case EnElBloqueo::Enlace:
+            ASSERT_TRUE(QFile::link(destino, bloqueo_));
+            break;
+        case EnElBloqueo::Carpeta:
+            ASSERT_TRUE(QDir().mkdir(bloqueo_));
+            break;
+        case EnElBloqueo::ArchivoAjeno: {
+            QFile f(bloqueo_);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(ajeno);
+            f.close();
+            ASSERT_EQ(::chown(QFile::encodeName(bloqueo_).constData(), kOtroUsuario, kOtroUsuario), 0);
+            ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                         | QFileDevice::ReadOther | QFileDevice::WriteOther));
+            break;
+        }
+        }
+        const QDateTime antes = QFileInfo(bloqueo_).lastModified();
+        std::unique_ptr<SocketAjeno> socket;
+        if (c.socketAjeno) {
+            socket = std::make_unique<SocketAjeno>(servidores_.front());
+            ASSERT_TRUE(socket->listo());
+        }
+
+        QProcess* primera = iniciar();
+        ASSERT_TRUE(escuchando()) << primera->readAllStandardError().toStdString();
+        QProcess* segunda = iniciar();
+        ASSERT_TRUE(segunda->waitForFinished(10000));
+        EXPECT_EQ(segunda->exitCode(), 0);
+        EXPECT_TRUE(segunda->readAllStandardError().contains("Instancia no deseada"));
+        const QByteArray salida = esperarTexto(primera, "traída al frente por una segunda copia");
+        EXPECT_TRUE(salida.contains("traída al frente por una segunda copia")) << salida.toStdString();
+        EXPECT_EQ(primera->state(), QProcess::Running);
+        matar(primera);
+
+        // What stood there stands as it was.
+        const QFileInfo queda(bloqueo_);
+        switch (c.bloqueo) {
+        case EnElBloqueo::Nada:
+            break;
+        case EnElBloqueo::Enlace:
+            EXPECT_TRUE(queda.isSymLink());
+            EXPECT_FALSE(QFileInfo::exists(destino));
+            break;
+        case EnElBloqueo::Carpeta:
+            EXPECT_TRUE(queda.isDir());
+            EXPECT_TRUE(QDir(bloqueo_).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+            break;
+        case EnElBloqueo::ArchivoAjeno:
+            EXPECT_EQ(queda.ownerId(), kOtroUsuario);
+            EXPECT_EQ(testsupport::readFile(bloqueo_), ajeno);
+            EXPECT_EQ(queda.lastModified(), antes);
+            break;
+        }
+        if (c.bloqueo == EnElBloqueo::Carpeta)
+            QDir(bloqueo_).removeRecursively();
+        else
+            QFile::remove(bloqueo_);
+    }
+    EXPECT_GT(probados, 0);
 }
+
+// The environment of a copy: its runtime folder and its temporary folder.
+enum class Runtime {
+    Ninguno,   // no XDG_RUNTIME_DIR, as under su, cron or a plain ssh session
+    A,         // a private runtime folder, as a desktop session gives
+    B,         // another private runtime folder
+};
+struct Entorno {
+    Runtime runtime = Runtime::Ninguno;
+    bool otroTmp = false;   // TMPDIR set to a folder of its own
+};
+struct EntornoCase {
+    const char* nombre;
+    Entorno primera;
+    Entorno segunda;
+};
+
+void PrintTo(const EntornoCase& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+class InstanciaEntornos : public Instancia,
+                          public ::testing::WithParamInterface<std::tuple<EntornoCase, bool>> {
+protected:
+    QProcessEnvironment Cambios(const Entorno& e)
+    {
+        QProcessEnvironment cambios;
+        const QString runtime = e.runtime == Runtime::A   ? runtimeA_.path()
+                                : e.runtime == Runtime::B ? runtimeB_.path()
+                                                          : QString();
+        cambios.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        cambios.insert(QStringLiteral("TMPDIR"), e.otroTmp ? otroTmp_.path() : QString());
+        return cambios;
+    }
+
+    QTemporaryDir runtimeA_, runtimeB_, otroTmp_;   // made for this user alone
+};
+
+// Two copies of one folder, by one user, started from environments that differ as a desktop
+// and a terminal differ: the one that runs first runs on and is brought to the front; the
+// other ends. Whatever they claim is not in their runtime or temporary folders.
+TEST_P(InstanciaEntornos, OneCopyRunsWhateverTheEnvironment)
+{
+    const auto& [caso, aLaVez] = GetParam();
+    ASSERT_TRUE(runtimeA_.isValid() && runtimeB_.isValid() && otroTmp_.isValid());
+    std::vector<QProcess*> copias;
+    if (aLaVez) {
+        copias = {lanzar(true, Cambios(caso.primera)), lanzar(true, Cambios(caso.segunda))};
+        for (QProcess* p : copias)
+            ASSERT_TRUE(p->waitForStarted(5000));
+        for (QProcess* p : copias)
+            soltar(p);
+    } else {
+        copias.push_back(lanzar(false, Cambios(caso.primera)));
+        ASSERT_TRUE(copias[0]->waitForStarted(5000));
+        QThread::sleep(3);
+        ASSERT_EQ(copias[0]->state(), QProcess::Running) << copias[0]->readAllStandardError().toStdString();
+        copias.push_back(lanzar(false, Cambios(caso.segunda)));
+        ASSERT_TRUE(copias[1]->waitForStarted(5000));
+    }
+
+    const int terminadas = esperarFinales(copias, 1, 10000);
+    QProcess* sigue = nullptr;
+    for (QProcess* p : copias)
+        if (p->state() != QProcess::NotRunning)
+            sigue = p;
+    if (terminadas != 1 || !sigue) {
+        std::string salida;
+        for (QProcess* p : copias)
+            salida += p->readAllStandardError().toStdString();
+        for (QProcess* p : copias)
+            matar(p);
+        FAIL() << 2 - terminadas << " copies keep running\n" << salida;
+    }
+    if (!aLaVez) {
+        EXPECT_EQ(sigue, copias[0]) << "the copy that ran first runs on";
+    }
+    QProcess* termino = sigue == copias[0] ? copias[1] : copias[0];
+    EXPECT_EQ(termino->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(termino->exitCode(), 0);
+    EXPECT_TRUE(termino->readAllStandardError().contains("Instancia no deseada"));
+
+    // The copy that runs on was asked to come to the front.
+    const QByteArray salida = esperarTexto(sigue, "traída al frente por una segunda copia");
+    EXPECT_TRUE(salida.contains("traída al frente por una segunda copia")) << salida.toStdString();
+    EXPECT_EQ(sigue->state(), QProcess::Running);
+    matar(sigue);
+
+    // Nothing of the claim stands in the folders the environment named.
+    for (const QTemporaryDir* d : {&runtimeA_, &runtimeB_, &otroTmp_}) {
+        EXPECT_TRUE(QDir(d->path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            << d->path().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entornos, InstanciaEntornos,
+    ::testing::Combine(
+        ::testing::Values(
+            EntornoCase{"SameEnvironment", {Runtime::A}, {Runtime::A}},
+            EntornoCase{"FirstWithRuntimeFolderSecondWithout", {Runtime::A}, {Runtime::Ninguno}},
+            EntornoCase{"FirstWithoutRuntimeFolderSecondWith", {Runtime::Ninguno}, {Runtime::A}},
+            EntornoCase{"EachWithARuntimeFolderOfItsOwn", {Runtime::A}, {Runtime::B}},
+            EntornoCase{"SecondWithAnotherTmpdir", {Runtime::A}, {Runtime::A, true}}),
+        ::testing::Bool()),
+    [](const auto& i) {
+        return std::string(std::get<0>(i.param).nombre)
+               + (std::get<1>(i.param) ? "_AtTheSameMoment" : "_ThreeSecondsApart");
+    });
 
 } // namespace
