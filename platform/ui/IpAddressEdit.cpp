@@ -38,6 +38,30 @@ bool partir(const QString& text, QStringList& partes)
     return true;
 }
 
+// Keys that type nothing by themselves: they only change what the next key types (Shift for
+// the point on many keyboards, AltGr on others) or switch a lock.
+bool tipeaNada(int tecla)
+{
+    switch (tecla) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 IpAddressEdit::IpAddressEdit(QWidget* parent) : QWidget(parent)
@@ -128,6 +152,9 @@ bool IpAddressEdit::eventFilter(QObject* watched, QEvent* event)
         movidoA_ = -1;
     if (event->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(event);
+        // A key that types nothing leaves the box as it is, the part it just moved to included.
+        if (tipeaNada(tecla->key()))
+            return QWidget::eventFilter(watched, event);
         for (size_t i = 0; i < octets_.size(); ++i) {
             if (watched != octets_[i])
                 continue;

@@ -7,8 +7,10 @@
 //
 // Typing a point or a third digit moves to the next box; a point typed right after a third
 // digit moved on stays in the box it moved to, so that the box holds exactly what was
-// typed ("127.1.2.3" over any address is 127.1.2.3). Backspace in an empty box goes back to
-// the previous one.
+// typed ("127.1.2.3" over any address is 127.1.2.3), however the keyboard types the point
+// (with Shift, AltGr or from the keypad). Keys that type nothing by themselves (Shift, AltGr,
+// Ctrl, Alt, Meta, the lock keys) change nothing. Backspace in an empty box goes back to the
+// previous one.
 
 #include <QString>
 #include <QWidget>
