@@ -19,6 +19,17 @@ namespace {
 // in a double and in 64 bits.
 constexpr double kMayorNumero = 1e15;
 
+// The text without its direction marks (left-to-right, right-to-left, Arabic letter mark):
+// invisible, they are not part of what a box shows. Some regional formats put one beside
+// their minus sign, and it stays in the box when the user deletes the minus.
+QString sinMarcas(QString texto)
+{
+    texto.remove(QChar(0x200E));
+    texto.remove(QChar(0x200F));
+    texto.remove(QChar(0x061C));
+    return texto;
+}
+
 class FiltroTeclas : public QObject {
 public:
     FiltroTeclas(QLineEdit* caja, Teclas teclas) : QObject(caja), teclas_(teclas) {}
@@ -87,17 +98,17 @@ protected:
 
 NumeroLeido LeerNumero(const QString& texto)
 {
-    const QString t = texto.trimmed();
+    // Direction marks are read nowhere: a box holding nothing else is empty.
+    const QString t = sinMarcas(texto).trimmed();
     if (t.isEmpty())
         return {Lectura::Vacia, 0};
-    // What a box shows is written in the user's regional format: its own minus sign (which may
-    // carry a direction mark), its own digits and its own decimal separator read as the plain
-    // ones. What the user types (the minus, the digits, the point or the typed separator) reads
-    // in every format.
+    // What a box shows is written in the user's regional format: its own minus sign, its own
+    // digits and its own decimal separator read as the plain ones. What the user types (the
+    // minus, the digits, the point or the typed separator) reads in every format.
     const QLocale local;
     const QChar separadorLocal = DecimalEsPunto() ? u'.' : u',';
-    const QString menosLocal = local.negativeSign();
-    const QString separadorMostrado = local.decimalPoint();
+    const QString menosLocal = sinMarcas(local.negativeSign());
+    const QString separadorMostrado = sinMarcas(local.decimalPoint());
     const QList<uint> cero = local.zeroDigit().toUcs4();
     const char32_t ceroLocal = cero.isEmpty() ? U'0' : char32_t(cero.first());
 

@@ -14,8 +14,11 @@ namespace cajas {
 // blanks around it aside, is an optional minus sign and digits with at most one decimal
 // separator among or around them (the point, or the locale's separator), e.g. "15", "-7",
 // "2.5", ".5". The user's regional format reads as well: its own minus sign, digits and
-// decimal separator, as TextoRegional writes them ("−5" in Swedish, "١٢٫٥" in Arabic). Any
-// other text is no number ("4..5", "1.2.3", "19200abc", "1 5", "1e3"). A number beyond 10^15
+// decimal separator, as TextoRegional writes them ("−5" in Swedish, "١٢٫٥" in Arabic).
+// Direction marks (U+200E, U+200F, U+061C), which some formats put beside their minus sign,
+// are invisible and not read wherever they stand: a box holding only marks and blanks is
+// empty, and a shown negative whose minus the user deleted reads as the positive. Any other
+// text is no number ("4..5", "1.2.3", "19200abc", "1 5", "1e3"). A number beyond 10^15
 // in size fits no field of the RTU: it is out of range.
 enum class Lectura { Numero, Vacia, NoEsNumero, FueraDeRango };
 struct NumeroLeido {

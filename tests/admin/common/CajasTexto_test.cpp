@@ -35,6 +35,15 @@ void Teclear(QLineEdit* caja, const QString& texto)
     }
 }
 
+// The Backspace key, pressed and released.
+void Borrar(QLineEdit* caja)
+{
+    QKeyEvent baja(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QCoreApplication::sendEvent(caja, &baja);
+    QKeyEvent alta(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    QCoreApplication::sendEvent(caja, &alta);
+}
+
 } // namespace
 
 // Whatever a window shows in a box, in whatever regional format, reads back as the same
@@ -120,6 +129,76 @@ TEST(CajasTexto, TheLocalesOwnSignsKeepTheFormOfANumber)
         {"ar_EG", "\xD9\xA1\xD9\xA2", Lectura::Numero, 12},                  // ١٢
         {"ar_EG", "\xD9\xA1" "e" "\xD9\xA3", Lectura::NoEsNumero, 0},
         {"es_AR", "\xD9\xA1\xD9\xA2", Lectura::NoEsNumero, 0},              // not its digits
+    };
+    for (const auto& c : casos) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const cajas::NumeroLeido leido = cajas::LeerNumero(QString::fromUtf8(c.texto));
+        EXPECT_EQ(leido.lectura, c.lectura) << c.locale << " " << c.texto;
+        EXPECT_EQ(leido.valor, c.valor) << c.locale << " " << c.texto;
+    }
+}
+
+// A negative number the program shows, whose minus the user then deletes in the box, reads as
+// the positive number the box now shows, also in the regional formats whose minus carries an
+// invisible direction mark that stays behind.
+TEST(CajasTexto, AShownNegativeWithItsMinusDeletedReadsAsThePositive)
+{
+    const LocaleDeLaPrueba restaurar;
+    const char* const locales[] = {
+        "ar_EG",    // U+061C and the minus
+        "he_IL",    // U+200E and the minus
+        "fa_IR",    // U+200E and U+2212
+        "ps_AF",    // U+200E on both sides of the minus
+        "ckb_IQ",   // U+200F and the minus
+        "sv_SE",    // U+2212, no mark
+        "C",
+    };
+    for (const char* nombre : locales) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(nombre)));
+        for (double valor : {-5.0, -20.75}) {
+            QLineEdit caja;
+            cajas::FiltrarTeclas(&caja, cajas::Teclas::Decimal);
+            caja.setText(cajas::TextoRegional(valor));
+            // The user puts the cursor just after the minus and deletes it.
+            qsizetype menos = -1;
+            for (qsizetype i = 0; i < caja.text().size() && menos < 0; ++i)
+                if (caja.text()[i] == u'-' || caja.text()[i] == QChar(0x2212))
+                    menos = i;
+            ASSERT_GE(menos, 0) << nombre << " " << valor;
+            caja.setCursorPosition(int(menos + 1));
+            Borrar(&caja);
+            ASSERT_EQ(caja.text().size(), cajas::TextoRegional(valor).size() - 1) << nombre;
+
+            const cajas::NumeroLeido leido = cajas::LeerNumero(caja.text());
+            EXPECT_EQ(leido.lectura, cajas::Lectura::Numero) << nombre << " " << valor;
+            EXPECT_EQ(leido.valor, -valor) << nombre << " " << valor;
+        }
+    }
+}
+
+// Direction marks are invisible: wherever they stand they are not read, and a box that holds
+// nothing else is empty.
+TEST(CajasTexto, DirectionMarksAreNotRead)
+{
+    const LocaleDeLaPrueba restaurar;
+    using cajas::Lectura;
+    const struct {
+        const char* locale;
+        const char* texto;
+        Lectura lectura;
+        double valor;
+    } casos[] = {
+        {"C", "\xE2\x80\x8E" "5", Lectura::Numero, 5},                             // U+200E
+        {"C", "5\xE2\x80\x8F", Lectura::Numero, 5},                                // U+200F
+        {"C", "-\xD8\x9C" "5", Lectura::Numero, -5},                                // U+061C
+        {"C", "1\xE2\x80\x8E" "2.\xE2\x80\x8F" "5", Lectura::Numero, 12.5},
+        {"he_IL", " \xE2\x80\x8E" "20.75 ", Lectura::Numero, 20.75},
+        {"ar_EG", "\xD8\x9C\xD9\xA2\xD9\xA0\xD9\xAB\xD9\xA7\xD9\xA5", Lectura::Numero, 20.75},
+        {"C", "\xE2\x80\x8E", Lectura::Vacia, 0},
+        {"ar_EG", "\xD8\x9C", Lectura::Vacia, 0},
+        {"C", " \xE2\x80\x8E \xE2\x80\x8F ", Lectura::Vacia, 0},
+        {"C", "\xE2\x80\x8E-", Lectura::NoEsNumero, 0},
+        {"C", "1\xE2\x80\x8E 2", Lectura::NoEsNumero, 0},
     };
     for (const auto& c : casos) {
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));

@@ -62,7 +62,7 @@ protected:
         for (const char* nombre : c.cajas) {
             auto* caja = ventana.findChild<QLineEdit*>(QString::fromLatin1(nombre));
             ASSERT_TRUE(caja) << nombre;
-            caja->setText(QString::fromLatin1(c.queda));
+            caja->setText(QString::fromUtf8(c.queda));
         }
     }
 
@@ -78,6 +78,9 @@ TEST_F(CajasVacias, AnEmptied4To20BoxIsRefusedNamingItsFieldAndNothingIsSent)
         {{"Cuenta4"}, "", Falta("Cuenta a 4 mA")},
         {{"Cuenta20"}, "", Falta("Cuenta a 20 mA")},
         {{"Cuenta4"}, "   ", Falta("Cuenta a 4 mA")},
+        // Only the direction mark left of a minus the user deleted (U+061C, U+200E).
+        {{"Cuenta20"}, "\xD8\x9C", Falta("Cuenta a 20 mA")},
+        {{"Entrada"}, "\xE2\x80\x8E", Falta("Conectada a entrada")},
         {{"Entrada", "Cuenta4", "Cuenta20"},
          "",
          Falta("Conectada a entrada") + "\r\n" + Falta("Cuenta a 4 mA") + "\r\n" + Falta("Cuenta a 20 mA")},
@@ -113,6 +116,10 @@ TEST_F(CajasVacias, AnEmptiedAnalogInputBoxIsRefusedByTheEditorNamingItsField)
         {{"Alarmas_1"}, "", Falta("la activación de la alarma mínima")},
         {{"Alarmas_3"}, "", Falta("la desactivación de la alarma mínima")},
         {{"Alarmas_1"}, "  ", Falta("la activación de la alarma mínima")},
+        // Only direction marks (U+200E, U+061C, U+200F), as a deleted minus leaves them.
+        {{"Alarmas_1"}, "\xE2\x80\x8E", Falta("la activación de la alarma mínima")},
+        {{"Alarmas_3"}, "\xD8\x9C", Falta("la desactivación de la alarma mínima")},
+        {{"Unidad1"}, "\xE2\x80\x8F \xE2\x80\x8E", Falta("Unidad 1")},
         {{"Cuenta1"}, "", Falta("Cuenta 1")},
         {{"Unidad1"}, "", Falta("Unidad 1")},
         {{"Cuenta9"}, "", Falta("Cuenta 9")},

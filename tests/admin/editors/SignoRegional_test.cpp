@@ -2,14 +2,17 @@
 // and digits, and goes back to the RTU unchanged when the user accepts the channel as shown.
 #include "ConRtu.h"
 
+#include "CajasTexto.h"
 #include "Comunicador.h"
 #include "Conversions.h"
 #include "frmParamCfg.h"
 #include "frmParametrizacion.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 using namespace prueba;
@@ -99,6 +102,74 @@ TEST_F(SignoRegional, ANegativeLevelAcceptedAsShownGoesBackUnchanged)
         EXPECT_EQ(escrituras, 4) << c.locale;
         for (int n = 1; n <= 4; ++n)
             EXPECT_EQ(rtu.analogInput(n), EntradaBajoCero(n)) << c.locale << " input " << n;
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// A user who deletes the minus of a level the editor shows in a regional format whose minus
+// carries a direction mark leaves the invisible mark behind: the box shows the positive level,
+// which is accepted and goes to the RTU as such.
+TEST_F(SignoRegional, ALevelWhoseMinusIsDeletedGoesToTheRtuAsThePositiveShown)
+{
+    const char* const locales[] = {"ar_EG", "he_IL", "fa_IR", "sv_SE"};
+    for (const char* locale : locales) {
+        for (int n = 1; n <= 4; ++n)
+            rtu.setAnalogInput(n, EntradaBajoCero(n));
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        mensajes.clear();
+        rtu.clearRequestLog();
+
+        RecordsetPtr leidas = oComunicador().CargarConfiguracionEAnalogicas(1, 4);
+        ASSERT_TRUE(leidas && leidas->recordCount() == 4) << locale;
+        auto lista = std::make_unique<frmParametrizacion>();
+        for (leidas->moveFirst(); !leidas->eof(); leidas->moveNext()) {
+            auto coleccion = lista->ColeccionCFG();
+            coleccion->Add(int16_t(coleccion->counT() + 1), leidas);
+        }
+        lista->RecargarListaParam(lista->ColeccionCFG());
+        lista->show();
+
+        // In the first channel the user deletes the minus of the low alarm (-5) and accepts.
+        QString queda;
+        QStringList rechazos;
+        bool acepto = false;
+        dialogos.then([&](QDialog& d) {
+            auto& editor = static_cast<frmParamCfg&>(d);
+            auto* caja = editor.findChild<QLineEdit*>("Alarmas_1");
+            const QString texto = caja->text();
+            qsizetype menos = texto.indexOf(u'-');
+            if (menos < 0)
+                menos = texto.indexOf(QChar(0x2212));
+            caja->setFocus();
+            caja->setCursorPosition(int(menos + 1));
+            QKeyEvent baja(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            QCoreApplication::sendEvent(caja, &baja);
+            QKeyEvent alta(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            QCoreApplication::sendEvent(caja, &alta);
+            queda = caja->text();
+            editor.findChild<QPushButton*>("cmd_0")->click();
+            rechazos = mensajes.texts();
+            acepto = editor.Acepto();
+        });
+        lista->Lista->clearSelection();
+        lista->Lista->topLevelItem(0)->setSelected(true);
+        lista->Lista_DblClick();
+        EXPECT_EQ(queda.size(), cajas::TextoRegional(-5).size() - 1) << locale;
+        EXPECT_TRUE(rechazos.isEmpty()) << locale << ": " << rechazos.join(u'|').toStdString();
+        EXPECT_TRUE(acepto) << locale;
+        EXPECT_EQ(lista->ColeccionCFG()->Item(1)->AlarmaBaja, 5) << locale;
+
+        // Written by the list: 5 on the curve is 1050 counts, 80 counts from the -3 at which
+        // the alarm ends.
+        mensajes.answer(MessageAnswer::Yes);
+        lista->cmd[0]->click();
+        EXPECT_EQ(mensajes.shown().size(), 1u) << locale << ": " << mensajes.texts().join(u'|').toStdString();
+        rtusim::RtuAnalogInput esperada = EntradaBajoCero(1);
+        esperada.low = 1050;
+        esperada.histLow = 80;
+        EXPECT_EQ(rtu.analogInput(1), esperada) << locale;
+        for (int n = 2; n <= 4; ++n)
+            EXPECT_EQ(rtu.analogInput(n), EntradaBajoCero(n)) << locale << " input " << n;
     }
     QLocale::setDefault(QLocale::c());
 }
