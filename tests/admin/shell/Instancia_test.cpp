@@ -507,7 +507,8 @@ TEST_F(Instancia, WhatSomebodyElseSetsWhereTheClaimStandsIsLeftAlone)
 
 // The environment of a copy: its runtime folder and its temporary folder.
 enum class Runtime {
-    Ninguno,   // no XDG_RUNTIME_DIR, as under su, cron or a plain ssh session
+    Ninguno,   // no XDG_RUNTIME_DIR, as under su, cron or a plain ssh session; TMPDIR is a
+               // folder of its own
     A,         // a private runtime folder, as a desktop session gives
     B,         // another private runtime folder
 };
@@ -536,11 +537,16 @@ protected:
                                 : e.runtime == Runtime::B ? runtimeB_.path()
                                                           : QString();
         cambios.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        cambios.insert(QStringLiteral("TMPDIR"), e.otroTmp ? otroTmp_.path() : QString());
+        // Without a runtime folder Qt makes one in the temporary folder: a folder of the test's
+        // own, so that nothing is left in the shared one.
+        const QString tmp = e.otroTmp                       ? otroTmp_.path()
+                            : e.runtime == Runtime::Ninguno ? tmpSinRuntime_.path()
+                                                            : QString();
+        cambios.insert(QStringLiteral("TMPDIR"), tmp);
         return cambios;
     }
 
-    QTemporaryDir runtimeA_, runtimeB_, otroTmp_;   // made for this user alone
+    QTemporaryDir runtimeA_, runtimeB_, otroTmp_, tmpSinRuntime_;   // made for this user alone
 };
 
 // Two copies of one folder, by one user, started from environments that differ as a desktop
@@ -549,7 +555,7 @@ protected:
 TEST_P(InstanciaEntornos, OneCopyRunsWhateverTheEnvironment)
 {
     const auto& [caso, aLaVez] = GetParam();
-    ASSERT_TRUE(runtimeA_.isValid() && runtimeB_.isValid() && otroTmp_.isValid());
+    ASSERT_TRUE(runtimeA_.isValid() && runtimeB_.isValid() && otroTmp_.isValid() && tmpSinRuntime_.isValid());
     std::vector<QProcess*> copias;
     if (aLaVez) {
         copias = {lanzar(true, Cambios(caso.primera)), lanzar(true, Cambios(caso.segunda))};
