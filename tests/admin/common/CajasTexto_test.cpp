@@ -44,6 +44,26 @@ void Borrar(QLineEdit* caja)
     QCoreApplication::sendEvent(caja, &alta);
 }
 
+// A text read in a regional format, and what the one reading makes of it.
+struct CasoLectura {
+    const char* locale;
+    const char* texto;   // UTF-8
+    cajas::Lectura lectura;
+    double valor;
+};
+
+template <size_t N>
+void Leer(const CasoLectura (&casos)[N])
+{
+    const LocaleDeLaPrueba restaurar;
+    for (const CasoLectura& c : casos) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const cajas::NumeroLeido leido = cajas::LeerNumero(QString::fromUtf8(c.texto));
+        EXPECT_EQ(leido.lectura, c.lectura) << c.locale << " " << c.texto;
+        EXPECT_EQ(leido.valor, c.valor) << c.locale << " " << c.texto;
+    }
+}
+
 } // namespace
 
 // Whatever a window shows in a box, in whatever regional format, reads back as the same
@@ -109,33 +129,22 @@ TEST(CajasTexto, TypedNumbersReadAsTypedWhateverTheRegionalFormat)
 // no number stays no number.
 TEST(CajasTexto, TheLocalesOwnSignsKeepTheFormOfANumber)
 {
-    const LocaleDeLaPrueba restaurar;
-    using cajas::Lectura;
-    const struct {
-        const char* locale;
-        const char* texto;
-        Lectura lectura;
-        double valor;
-    } casos[] = {
-        {"sv_SE", "\xE2\x88\x92" "5", Lectura::Numero, -5},                 // U+2212 minus
-        {"sv_SE", " \xE2\x88\x92" "0,5 ", Lectura::Numero, -0.5},
-        {"sv_SE", "5\xE2\x88\x92", Lectura::NoEsNumero, 0},
-        {"sv_SE", "-\xE2\x88\x92" "5", Lectura::NoEsNumero, 0},
-        {"sv_SE", "\xE2\x88\x92", Lectura::NoEsNumero, 0},
-        {"C", "\xE2\x88\x92" "5", Lectura::NoEsNumero, 0},                  // not the C minus
-        {"fa_IR", "\xDB\xB1\xDB\xB2\xD9\xAB\xDB\xB5", Lectura::Numero, 12.5},  // ۱۲٫۵
-        {"fa_IR", "\xDB\xB1\xD9\xAB\xDB\xB2\xD9\xAB\xDB\xB3", Lectura::NoEsNumero, 0},  // ۱٫۲٫۳
-        {"fa_IR", "1,5", Lectura::Numero, 1.5},
-        {"ar_EG", "\xD9\xA1\xD9\xA2", Lectura::Numero, 12},                  // ١٢
-        {"ar_EG", "\xD9\xA1" "e" "\xD9\xA3", Lectura::NoEsNumero, 0},
-        {"es_AR", "\xD9\xA1\xD9\xA2", Lectura::NoEsNumero, 0},              // not its digits
+    using L = cajas::Lectura;
+    const CasoLectura casos[] = {
+        {"sv_SE", "\xE2\x88\x92" "5", L::Numero, -5},                 // U+2212 minus
+        {"sv_SE", " \xE2\x88\x92" "0,5 ", L::Numero, -0.5},
+        {"sv_SE", "5\xE2\x88\x92", L::NoEsNumero, 0},
+        {"sv_SE", "-\xE2\x88\x92" "5", L::NoEsNumero, 0},
+        {"sv_SE", "\xE2\x88\x92", L::NoEsNumero, 0},
+        {"C", "\xE2\x88\x92" "5", L::NoEsNumero, 0},                  // not the C minus
+        {"fa_IR", "\xDB\xB1\xDB\xB2\xD9\xAB\xDB\xB5", L::Numero, 12.5},  // ۱۲٫۵
+        {"fa_IR", "\xDB\xB1\xD9\xAB\xDB\xB2\xD9\xAB\xDB\xB3", L::NoEsNumero, 0},  // ۱٫۲٫۳
+        {"fa_IR", "1,5", L::Numero, 1.5},
+        {"ar_EG", "\xD9\xA1\xD9\xA2", L::Numero, 12},                  // ١٢
+        {"ar_EG", "\xD9\xA1" "e" "\xD9\xA3", L::NoEsNumero, 0},
+        {"es_AR", "\xD9\xA1\xD9\xA2", L::NoEsNumero, 0},              // not its digits
     };
-    for (const auto& c : casos) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
-        const cajas::NumeroLeido leido = cajas::LeerNumero(QString::fromUtf8(c.texto));
-        EXPECT_EQ(leido.lectura, c.lectura) << c.locale << " " << c.texto;
-        EXPECT_EQ(leido.valor, c.valor) << c.locale << " " << c.texto;
-    }
+    Leer(casos);
 }
 
 // A negative number the program shows, whose minus the user then deletes in the box, reads as
@@ -180,30 +189,19 @@ TEST(CajasTexto, AShownNegativeWithItsMinusDeletedReadsAsThePositive)
 // nothing else is empty.
 TEST(CajasTexto, DirectionMarksAreNotRead)
 {
-    const LocaleDeLaPrueba restaurar;
-    using cajas::Lectura;
-    const struct {
-        const char* locale;
-        const char* texto;
-        Lectura lectura;
-        double valor;
-    } casos[] = {
-        {"C", "\xE2\x80\x8E" "5", Lectura::Numero, 5},                             // U+200E
-        {"C", "5\xE2\x80\x8F", Lectura::Numero, 5},                                // U+200F
-        {"C", "-\xD8\x9C" "5", Lectura::Numero, -5},                                // U+061C
-        {"C", "1\xE2\x80\x8E" "2.\xE2\x80\x8F" "5", Lectura::Numero, 12.5},
-        {"he_IL", " \xE2\x80\x8E" "20.75 ", Lectura::Numero, 20.75},
-        {"ar_EG", "\xD8\x9C\xD9\xA2\xD9\xA0\xD9\xAB\xD9\xA7\xD9\xA5", Lectura::Numero, 20.75},
-        {"C", "\xE2\x80\x8E", Lectura::Vacia, 0},
-        {"ar_EG", "\xD8\x9C", Lectura::Vacia, 0},
-        {"C", " \xE2\x80\x8E \xE2\x80\x8F ", Lectura::Vacia, 0},
-        {"C", "\xE2\x80\x8E-", Lectura::NoEsNumero, 0},
-        {"C", "1\xE2\x80\x8E 2", Lectura::NoEsNumero, 0},
+    using L = cajas::Lectura;
+    const CasoLectura casos[] = {
+        {"C", "\xE2\x80\x8E" "5", L::Numero, 5},                             // U+200E
+        {"C", "5\xE2\x80\x8F", L::Numero, 5},                                // U+200F
+        {"C", "-\xD8\x9C" "5", L::Numero, -5},                                // U+061C
+        {"C", "1\xE2\x80\x8E" "2.\xE2\x80\x8F" "5", L::Numero, 12.5},
+        {"he_IL", " \xE2\x80\x8E" "20.75 ", L::Numero, 20.75},
+        {"ar_EG", "\xD8\x9C\xD9\xA2\xD9\xA0\xD9\xAB\xD9\xA7\xD9\xA5", L::Numero, 20.75},
+        {"C", "\xE2\x80\x8E", L::Vacia, 0},
+        {"ar_EG", "\xD8\x9C", L::Vacia, 0},
+        {"C", " \xE2\x80\x8E \xE2\x80\x8F ", L::Vacia, 0},
+        {"C", "\xE2\x80\x8E-", L::NoEsNumero, 0},
+        {"C", "1\xE2\x80\x8E 2", L::NoEsNumero, 0},
     };
-    for (const auto& c : casos) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
-        const cajas::NumeroLeido leido = cajas::LeerNumero(QString::fromUtf8(c.texto));
-        EXPECT_EQ(leido.lectura, c.lectura) << c.locale << " " << c.texto;
-        EXPECT_EQ(leido.valor, c.valor) << c.locale << " " << c.texto;
-    }
+    Leer(casos);
 }

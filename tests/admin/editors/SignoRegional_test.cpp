@@ -41,7 +41,25 @@ rtusim::RtuAnalogInput EntradaBajoCero(int n)
     return a;
 }
 
-class SignoRegional : public ConRtu {};
+class SignoRegional : public ConRtu {
+protected:
+    // The four inputs as the main window reads them from the RTU and hands them to the list;
+    // null when the read fails.
+    std::unique_ptr<frmParametrizacion> ListaLeida()
+    {
+        RecordsetPtr leidas = oComunicador().CargarConfiguracionEAnalogicas(1, 4);
+        if (!leidas || leidas->recordCount() != 4)
+            return nullptr;
+        auto lista = std::make_unique<frmParametrizacion>();
+        for (leidas->moveFirst(); !leidas->eof(); leidas->moveNext()) {
+            auto coleccion = lista->ColeccionCFG();
+            coleccion->Add(int16_t(coleccion->counT() + 1), leidas);
+        }
+        lista->RecargarListaParam(lista->ColeccionCFG());
+        lista->show();
+        return lista;
+    }
+};
 
 } // namespace
 
@@ -63,16 +81,8 @@ TEST_F(SignoRegional, ANegativeLevelAcceptedAsShownGoesBackUnchanged)
         mensajes.clear();
         rtu.clearRequestLog();
 
-        // The inputs as the main window reads them from the RTU and hands them to the list.
-        RecordsetPtr leidas = oComunicador().CargarConfiguracionEAnalogicas(1, 4);
-        ASSERT_TRUE(leidas && leidas->recordCount() == 4) << c.locale;
-        auto lista = std::make_unique<frmParametrizacion>();
-        for (leidas->moveFirst(); !leidas->eof(); leidas->moveNext()) {
-            auto coleccion = lista->ColeccionCFG();
-            coleccion->Add(int16_t(coleccion->counT() + 1), leidas);
-        }
-        lista->RecargarListaParam(lista->ColeccionCFG());
-        lista->show();
+        auto lista = ListaLeida();
+        ASSERT_TRUE(lista) << c.locale;
 
         // The first channel is opened and accepted without a change.
         QString bajaMostrada;
@@ -119,15 +129,8 @@ TEST_F(SignoRegional, ALevelWhoseMinusIsDeletedGoesToTheRtuAsThePositiveShown)
         mensajes.clear();
         rtu.clearRequestLog();
 
-        RecordsetPtr leidas = oComunicador().CargarConfiguracionEAnalogicas(1, 4);
-        ASSERT_TRUE(leidas && leidas->recordCount() == 4) << locale;
-        auto lista = std::make_unique<frmParametrizacion>();
-        for (leidas->moveFirst(); !leidas->eof(); leidas->moveNext()) {
-            auto coleccion = lista->ColeccionCFG();
-            coleccion->Add(int16_t(coleccion->counT() + 1), leidas);
-        }
-        lista->RecargarListaParam(lista->ColeccionCFG());
-        lista->show();
+        auto lista = ListaLeida();
+        ASSERT_TRUE(lista) << locale;
 
         // In the first channel the user deletes the minus of the low alarm (-5) and accepts.
         QString queda;
