@@ -122,6 +122,9 @@ bool InstanciaUnica::HayOtraCopia()
 {
     if (servidor_ || bloqueo_ >= 0)
         return false;
+    nombres_.clear();
+    for (int orden = 0; orden < kNombres; ++orden)
+        nombres_ << NombreServidor(orden);
     const int fd = abrirBloqueo();
     if (fd >= 0) {
         const QDeadlineTimer plazo(kPlazoTraspasoMs);
@@ -154,8 +157,8 @@ bool InstanciaUnica::HayOtraCopia()
 // still runs.
 bool InstanciaUnica::TomarPorSocket()
 {
-    for (int orden = 0; orden < kNombres; ++orden) {
-        switch (EscucharOPedir(orden)) {
+    for (const QString& nombre : nombres_) {
+        switch (EscucharOPedir(nombre)) {
         case Reclamo::Propia:
             return false;
         case Reclamo::Otra:
@@ -164,38 +167,30 @@ bool InstanciaUnica::TomarPorSocket()
             break;
         }
     }
-    qCWarning(lcInstancia) << "ningún nombre libre para escuchar:" << NombreServidor();
+    qCWarning(lcInstancia) << "ningún nombre libre para escuchar:" << nombres_.front();
     return false;
 }
 
 bool InstanciaUnica::PedirAlFrente()
 {
-    for (int orden = 0; orden < kNombres; ++orden)
-        if (pedirEn(NombreServidor(orden)))
+    for (const QString& nombre : nombres_)
+        if (pedirEn(nombre))
             return true;
     return false;
 }
 
-bool InstanciaUnica::Escuchar()
+void InstanciaUnica::Escuchar()
 {
     // This copy holds the folder: a name already taken is somebody else's, and the next is
     // tried.
-    for (int orden = 0; orden < kNombres; ++orden) {
-        switch (EscucharOPedir(orden)) {
-        case Reclamo::Propia:
-            return true;
-        case Reclamo::Otra:
-        case Reclamo::Ninguno:
-            break;
-        }
-    }
-    qCWarning(lcInstancia) << "ningún nombre libre para escuchar:" << NombreServidor();
-    return false;
+    for (const QString& nombre : nombres_)
+        if (EscucharOPedir(nombre) == Reclamo::Propia)
+            return;
+    qCWarning(lcInstancia) << "ningún nombre libre para escuchar:" << nombres_.front();
 }
 
-InstanciaUnica::Reclamo InstanciaUnica::EscucharOPedir(int orden)
+InstanciaUnica::Reclamo InstanciaUnica::EscucharOPedir(const QString& nombre)
 {
-    const QString nombre = NombreServidor(orden);
     auto* servidor = new QLocalServer(this);
     servidor->setSocketOptions(QLocalServer::AbstractNamespaceOption);
     if (!servidor->listen(nombre)) {

@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 
@@ -40,10 +41,11 @@ private:
     enum class Reclamo { Propia, Otra, Ninguno };
     bool TomarPorSocket();
     bool PedirAlFrente();
-    bool Escuchar();
-    Reclamo EscucharOPedir(int orden);
+    void Escuchar();
+    Reclamo EscucharOPedir(const QString& nombre);
     void Activar();
 
-    int bloqueo_ = -1; // the lock file, held while this copy runs
+    QStringList nombres_; // the socket names, in the order they are tried
+    int bloqueo_ = -1;    // the lock file, held while this copy runs
     QLocalServer* servidor_ = nullptr;
 };
