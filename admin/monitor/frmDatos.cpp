@@ -419,12 +419,8 @@ void frmDatos::cmd_Click(int Index)
         return;
     }
     // The start record is at most the last record of the memory.
-    double inicio = leido.valor;
-    const bool acotado = inicio >= CdatosATraer;
-    if (inicio > CdatosATraer)
-        inicio = CdatosATraer;
-    if (inicio == CdatosATraer)
-        inicio = double(CdatosATraer) - 1;
+    const bool acotado = leido.valor >= CdatosATraer;
+    const double inicio = acotado ? double(CdatosATraer) - 1 : leido.valor;
     // The read asks from a 16-bit record number: a start record beyond it once bounded by
     // the memory is refused the same way.
     if (leido.lectura == cajas::Lectura::FueraDeRango || inicio > std::numeric_limits<int16_t>::max()
