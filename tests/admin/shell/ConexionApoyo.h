@@ -1,8 +1,9 @@
 #pragma once
 // Helpers of the connection tests: a port map of links in a folder of its own, the records
-// of the program's error log, finding controls by name, and choosing the link in the
-// connection and port dialogs.
+// of the program's error log, finding controls by name, choosing the link in the
+// connection and port dialogs, and a fast clock for the library's waits.
 
+#include "Clock.h"
 #include "EstadoPrograma.h"
 #include "IpAddressEdit.h"
 #include "PortMap.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
+
+// The library's waits pass twenty times faster than the real clock; a short timer wakes the
+// wait often enough for it to see its deadline.
+class RelojVeloz : public Clock {
+public:
+    RelojVeloz() { t_.start(); }
+    qint64 nowMs() const override { return t_.elapsed() * 20; }
+
+private:
+    QElapsedTimer t_;
+};
 
 // A port map folder: COM n exists when its link points at something that exists.
 class MapaPuertos {

@@ -19,17 +19,6 @@
 
 namespace {
 
-// The library's waits pass twenty times faster than the real clock; a short timer wakes the
-// wait often enough for it to see its deadline.
-class RelojVeloz : public Clock {
-public:
-    RelojVeloz() { t_.start(); }
-    qint64 nowMs() const override { return t_.elapsed() * 20; }
-
-private:
-    QElapsedTimer t_;
-};
-
 // Types a text into the address box key by key, from its first part selected, each key
 // going where the keyboard focus is.
 void teclearDireccion(QDialog& d, const QString& texto)

@@ -22,17 +22,6 @@
 
 namespace {
 
-// The library's waits pass twenty times faster than the real clock; a short timer wakes the
-// wait often enough for it to see its deadline.
-class RelojVeloz : public Clock {
-public:
-    RelojVeloz() { t_.start(); }
-    qint64 nowMs() const override { return t_.elapsed() * 20; }
-
-private:
-    QElapsedTimer t_;
-};
-
 // What an editor window shows of its block: the names of a channel list, the serial number
 // of the general configuration, the three numbers of the 4-20 mA output.
 QStringList vista(QDialog& d)
